@@ -1,0 +1,26 @@
+// One name for the coroutine library on both compilers: g++ has <coroutine>, Debian's em++
+// (clang 14's libc++) only <experimental/coroutine>.
+#pragma once
+
+#if __has_include(<coroutine>) && !defined(__clang__)
+#include <coroutine>
+namespace tarmac::co {
+using std::coroutine_handle;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace tarmac::co
+#elif __has_include(<coroutine>) && defined(__clang__) && __clang_major__ >= 15
+#include <coroutine>
+namespace tarmac::co {
+using std::coroutine_handle;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace tarmac::co
+#else
+#include <experimental/coroutine>
+namespace tarmac::co {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace tarmac::co
+#endif

@@ -1,0 +1,47 @@
+// Small helpers shared by the test suites: a component that records its lifecycle steps, and
+// a fixture with a fresh engine and a scene per test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+namespace tarmac::testing {
+
+// Records "<name>.<step>" for every lifecycle step into a shared journal.
+class Recorder : public Component {
+  TARMAC_COMPONENT(Recorder)
+  // New recorders write to this journal under this label (set before AddComponent, so even
+  // the creation step that runs inside AddComponent is recorded).
+  static inline std::vector<std::string>* nextJournal = nullptr;
+  static inline std::string nextLabel = "r";
+  std::vector<std::string>* journal = nextJournal;
+  std::string label = nextLabel;
+  void Note(const char* step) {
+    if (journal) journal->push_back(label + "." + step);
+  }
+  void OnCreate() override { Note("create"); }
+  void OnEnable() override { Note("enable"); }
+  void OnStart() override { Note("start"); }
+  void OnUpdate() override { Note("update"); }
+  void OnDisable() override { Note("disable"); }
+  void OnDestroy() override { Note("destroy"); }
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> journal;  // declared first: outlives the engine's last destroy steps
+  Engine engine;
+  Scene& scene = engine.CreateScene("test");
+  static constexpr float kDt = 1.0f / 60.0f;
+  void Run(int frames, float dt = kDt) {
+    for (int i = 0; i < frames; ++i) engine.Tick(dt);
+  }
+};
+
+}  // namespace tarmac::testing
