@@ -1,10 +1,17 @@
 #include "platform/component_registry.h"
 
+#include "platform/engine.h"
 #include "platform/log.h"
 
 namespace tarmac {
 
-const OperationInfo* ComponentTypeInfo::FindOperation(std::string_view op) const {
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+  for (auto& f : fields)
+    if (f.name == field) return &f;
+  return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view op) const {
   for (auto& o : operations)
     if (o.name == op) return &o;
   return nullptr;
@@ -15,17 +22,15 @@ ComponentRegistry& ComponentRegistry::Global() {
   return registry;
 }
 
-ComponentTypeInfo& ComponentRegistry::Add(std::string name) {
+TypeInfo& ComponentRegistry::Add(std::string name) {
   auto& slot = types_[name];
-  if (slot) {
-    Log::Error("component type '" + name + "' is registered twice; the later registration wins");
-  }
-  slot = std::make_unique<ComponentTypeInfo>();
+  if (slot) Log::Error("type '" + name + "' is registered twice; the later registration wins");
+  slot = std::make_unique<TypeInfo>();
   slot->name = std::move(name);
   return *slot;
 }
 
-const ComponentTypeInfo* ComponentRegistry::Find(std::string_view name) const {
+const TypeInfo* ComponentRegistry::Find(std::string_view name) const {
   auto it = types_.find(name);
   return it == types_.end() ? nullptr : it->second.get();
 }
@@ -36,10 +41,24 @@ std::vector<std::string> ComponentRegistry::TypeNames() const {
   return names;
 }
 
+namespace {
+void RemapField(const FieldInfo& f, void* field, const CloneMap& map) {
+  if (f.kind == FieldKind::ObjectRef || f.kind == FieldKind::ComponentRef) {
+    if (Object* target = f.getRef(field))
+      if (Object* copy = map.Find(target)) f.setRef(field, copy);
+  } else if (f.kind == FieldKind::Event) {
+    for (Ref<Component>* target : f.eventTargets(field)) *target = map.Remap(*target);
+  } else if (f.kind == FieldKind::List && f.element) {
+    size_t n = f.listSize(field);
+    for (size_t i = 0; i < n; ++i) RemapField(*f.element, f.listAt(field, i), map);
+  }
+}
+}  // namespace
+
 void ComponentRegistry::RemapFields(Component& c, const CloneMap& map) {
-  const ComponentTypeInfo* info = Global().Find(c.TypeName());
+  const TypeInfo* info = Global().Find(c.TypeName());
   if (!info) return;
-  for (auto& remap : info->remappers) remap(c, map);
+  for (auto& f : info->fields) RemapField(f, f.address(c), map);
 }
 
 }  // namespace tarmac

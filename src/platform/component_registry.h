@@ -1,98 +1,99 @@
-// The component registry: for every component type that content may name, its type name, a
-// factory, and the operations content may bind (button clicks, listener responses). Types
-// register once, next to their class, at static-initialisation time; the registry is read-only
-// afterwards. Owned by the process.
+// The type registry: for every component and asset type that content may name, its type name,
+// a factory, its content fields (name, kind, default from the type's constructor) and the
+// operations content may bind (button clicks, listener responses). Types register once, next
+// to their class, at static-initialisation time; the registry is read-only afterwards.
+// Run-time fields that are not registered cannot be set from content.
 //
 //   static const bool registered = tarmac::ComponentRegistry::Global()
-//       .Register<PlaneSpawners>().Op("AddPlane", &PlaneSpawners::AddPlane).Done();
+//       .Register<PlaneSpawners>()
+//       .Field("addPlaneButtonCost", &PlaneSpawners::addPlaneButtonCost)
+//       .Op("AddPlane", &PlaneSpawners::AddPlane)
+//       .Done();
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <variant>
 #include <vector>
 
+#include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/field_info.h"
+#include "platform/operation.h"
 
 namespace tarmac {
 
 class CloneMap;
+struct ContentRuleContext;
 
-// The argument a bound operation receives: none, or the raised value of a listener.
-using OpArg = std::variant<std::monostate, bool, int, float, std::string>;
-enum class OpArgKind { None, Bool, Int, Float, String };
-
-struct OperationInfo {
+struct TypeInfo {
   std::string name;
-  OpArgKind arg = OpArgKind::None;
-  std::function<void(Component&, const OpArg&)> invoke;
-};
-
-struct ComponentTypeInfo {
-  std::string name;
-  std::function<std::unique_ptr<Component>()> create;
+  bool isAsset = false;
+  std::function<std::unique_ptr<Component>()> createComponent;  // components
+  std::function<std::unique_ptr<Asset>()> createAsset;          // assets
+  std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
-  // Points refs inside an instantiated copy at the copies (set by field registration).
-  std::vector<std::function<void(Component&, const CloneMap&)>> remappers;
+  // Content rules checked when content is loaded (list lengths, required references, ...):
+  // each reports problems through the context. See content loading.
+  std::vector<std::function<void(Object&, ContentRuleContext&)>> rules;
 
+  const FieldInfo* FindField(std::string_view field) const;
   const OperationInfo* FindOperation(std::string_view op) const;
 };
-
-namespace detail {
-template <class A>
-constexpr OpArgKind ArgKindOf() {
-  using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return OpArgKind::Bool;
-  else if constexpr (std::is_same_v<D, int>) return OpArgKind::Int;
-  else if constexpr (std::is_same_v<D, float>) return OpArgKind::Float;
-  else return OpArgKind::String;
-}
-// Reads the argument, converting between number kinds; a missing one reads as zero/empty.
-template <class A>
-std::decay_t<A> ArgAs(const OpArg& a) {
-  using D = std::decay_t<A>;
-  if (auto* v = std::get_if<D>(&a)) return *v;
-  if constexpr (std::is_arithmetic_v<D>) {
-    if (auto* i = std::get_if<int>(&a)) return static_cast<D>(*i);
-    if (auto* f = std::get_if<float>(&a)) return static_cast<D>(*f);
-    if (auto* b = std::get_if<bool>(&a)) return static_cast<D>(*b);
-  }
-  return D{};
-}
-}  // namespace detail
+using ComponentTypeInfo = TypeInfo;
 
 class ComponentRegistry;
 
 template <class T>
-class ComponentTypeBuilder {
+class TypeBuilder {
  public:
-  ComponentTypeBuilder(ComponentRegistry& r, ComponentTypeInfo& info) : registry_(r), info_(info) {}
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+  // A content field for a member; its default is the value the constructor gives.
+  template <class C, class M>
+  TypeBuilder& Field(std::string name, M C::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    detail::Describe<M>(f);
+    f.address = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // An enum field, with the names content writes for the values 0, 1, 2, ...
+  template <class C, class M>
+  TypeBuilder& Enum(std::string name, M C::*member, std::initializer_list<const char*> names) {
+    Field(std::move(name), member);
+    auto& f = info_.fields.back();
+    for (const char* n : names) f.enumNames.emplace_back(n);
+    return *this;
+  }
   // An operation without an argument, or with one bool, int, float or string argument.
   template <class C>
-  ComponentTypeBuilder& Op(std::string name, void (C::*fn)()) {
+  TypeBuilder& Op(std::string name, void (C::*fn)()) {
     info_.operations.push_back({std::move(name), OpArgKind::None,
                                 [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
   template <class C, class A>
-  ComponentTypeBuilder& Op(std::string name, void (C::*fn)(A)) {
+  TypeBuilder& Op(std::string name, void (C::*fn)(A)) {
     info_.operations.push_back({std::move(name), detail::ArgKindOf<A>(), [fn](Component& c, const OpArg& a) {
                                   (static_cast<T&>(c).*fn)(detail::ArgAs<A>(a));
                                 }});
     return *this;
   }
-  ComponentTypeInfo& info() { return info_; }
-  ComponentRegistry& registry() { return registry_; }
+  // A content rule, run at load time on each instance (see content loading).
+  TypeBuilder& Rule(std::function<void(T&, ContentRuleContext&)> rule) {
+    info_.rules.push_back([rule](Object& o, ContentRuleContext& ctx) { rule(static_cast<T&>(o), ctx); });
+    return *this;
+  }
+  TypeInfo& info() { return info_; }
   bool Done() const { return true; }
 
  private:
-  ComponentRegistry& registry_;
-  ComponentTypeInfo& info_;
+  TypeInfo& info_;
 };
 
 class ComponentRegistry {
@@ -100,21 +101,28 @@ class ComponentRegistry {
   static ComponentRegistry& Global();
 
   template <class T>
-  ComponentTypeBuilder<T> Register(std::string_view name = T::StaticTypeName()) {
-    ComponentTypeInfo& info = Add(std::string(name));
-    info.create = [] { return std::make_unique<T>(); };
-    return ComponentTypeBuilder<T>(*this, info);
+  TypeBuilder<T> Register(std::string_view name = T::StaticTypeName()) {
+    TypeInfo& info = Add(std::string(name));
+    info.createComponent = [] { return std::make_unique<T>(); };
+    return TypeBuilder<T>(info);
+  }
+  template <class T>
+  TypeBuilder<T> RegisterAsset(std::string_view name = T::StaticTypeName()) {
+    TypeInfo& info = Add(std::string(name));
+    info.isAsset = true;
+    info.createAsset = [] { return std::make_unique<T>(); };
+    return TypeBuilder<T>(info);
   }
 
-  const ComponentTypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(std::string_view name) const;
   std::vector<std::string> TypeNames() const;
 
-  // Applies the registered remappers of the component's type (Component::RemapReferences).
+  // Points registered ref fields (and lists of refs) of an instantiated copy at the copies.
   static void RemapFields(Component& c, const CloneMap& map);
 
  private:
-  ComponentTypeInfo& Add(std::string name);
-  std::map<std::string, std::unique_ptr<ComponentTypeInfo>, std::less<>> types_;
+  TypeInfo& Add(std::string name);
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
 };
 
 }  // namespace tarmac

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets and runs each for a few seconds on its corpus (fuzz/corpus/<name>),
+# under the address and undefined-behaviour sanitizers. FUZZ_SECONDS sets the time per target.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+ls fuzz/*_fuzz.cpp >/dev/null 2>&1 || { echo "no fuzz targets"; exit 0; }
+[ -f build/fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" >/dev/null
+seconds=${FUZZ_SECONDS:-10}
+for src in fuzz/*_fuzz.cpp; do
+  name=$(basename "$src" .cpp)
+  seeds=fuzz/corpus/$name
+  work=build/fuzz/corpus-$name
+  mkdir -p "$work"
+  args=("$work")
+  [ -d "$seeds" ] && args+=("$seeds")
+  echo "fuzzing $name for ${seconds}s"
+  ASAN_OPTIONS=detect_leaks=1 "build/fuzz/fuzz/$name" -max_total_time="$seconds" -timeout=10 \
+    -artifact_prefix=build/fuzz/ "${args[@]}" >"build/fuzz/$name.log" 2>&1 \
+    || { tail -n 40 "build/fuzz/$name.log"; exit 1; }
+  grep -E '^(#[0-9]+\s+DONE|Done)' "build/fuzz/$name.log" | tail -n 1 || true
+done
