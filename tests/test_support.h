@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,13 @@
 #include "platform/random.h"
 
 namespace tarmac::testing {
+
+// Test runs keep the console quiet (captures still see every line); TARMAC_TEST_LOG=1 shows it.
+inline const bool kQuietConsole = [] {
+  const char* show = std::getenv("TARMAC_TEST_LOG");
+  Log::SetConsoleEnabled(show && *show == '1');
+  return true;
+}();
 
 // Records "<name>.<step>" for every lifecycle step into a shared journal.
 class Recorder : public Component {

@@ -48,6 +48,8 @@ void RemapField(const FieldInfo& f, void* field, const CloneMap& map) {
       if (Object* copy = map.Find(target)) f.setRef(field, copy);
   } else if (f.kind == FieldKind::Event) {
     for (Ref<Component>* target : f.eventTargets(field)) *target = map.Remap(*target);
+  } else if (f.kind == FieldKind::Struct) {
+    for (auto& m : f.members) RemapField(m, m.memberAddress(field), map);
   } else if (f.kind == FieldKind::List && f.element) {
     size_t n = f.listSize(field);
     for (size_t i = 0; i < n; ++i) RemapField(*f.element, f.listAt(field, i), map);

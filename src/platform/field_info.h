@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@ enum class FieldKind {
   AssetRef,      // Ref<SomeAsset>
   List,          // std::vector<element>
   Event,         // ResponseEvent<...>: targets bound by content
+  Struct,        // a plain record whose members are described by ContentStruct<T>
 };
 
 struct FieldInfo {
@@ -54,11 +56,56 @@ struct FieldInfo {
   std::function<void(void* field, size_t n)> listResize;
   std::function<void*(void* field, size_t i)> listAt;
 
+  // Structs: the members; each member's `memberAddress` finds it inside the record.
+  std::vector<FieldInfo> members;
+  std::function<void*(void* record)> memberAddress;
+
   // Events: the kind of value the event raises, and binding a target: a component and one of
   // its operations, called with `fixed` when it holds a value, else with the raised value.
   OpArgKind eventArg = OpArgKind::None;
   std::function<void(void* field, Component& target, const OperationInfo& op, const OpArg& fixed)> bind;
   std::function<std::vector<Ref<Component>*>(void* field)> eventTargets;  // for remapping
+};
+
+// Specialize for a plain record that content may write inline (a list of pool items, ...):
+//   template <> struct tarmac::ContentStruct<ObjectPoolItem> {
+//     static void Describe(tarmac::StructFields<ObjectPoolItem>& f) { f.Field("amountToPool", &ObjectPoolItem::amountToPool); }
+//   };
+template <class T>
+struct ContentStruct;
+
+template <class T>
+class StructFields;
+
+namespace detail {
+template <class T>
+void Describe(FieldInfo& f);
+template <class T>
+concept DescribedStruct = requires(StructFields<T>& s) { ContentStruct<T>::Describe(s); };
+}  // namespace detail
+
+template <class T>
+class StructFields {
+ public:
+  explicit StructFields(FieldInfo& f) : f_(f) {}
+  template <class M>
+  StructFields& Field(std::string name, M T::*member) {
+    FieldInfo m;
+    m.name = std::move(name);
+    detail::Describe<M>(m);
+    m.memberAddress = [member](void* record) -> void* { return &(static_cast<T*>(record)->*member); };
+    f_.members.push_back(std::move(m));
+    return *this;
+  }
+  template <class M>
+  StructFields& Enum(std::string name, M T::*member, std::initializer_list<const char*> names) {
+    Field(std::move(name), member);
+    for (const char* n : names) f_.members.back().enumNames.emplace_back(n);
+    return *this;
+  }
+
+ private:
+  FieldInfo& f_;
 };
 
 namespace detail {
@@ -67,8 +114,9 @@ template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Element = T; };
-template <class T> struct IsEvent : std::false_type {};
-template <class... A> struct IsEvent<ResponseEvent<A...>> : std::true_type {};
+template <class... A> std::true_type IsEventTest(const ResponseEvent<A...>*);
+std::false_type IsEventTest(const void*);
+template <class T> struct IsEvent : decltype(IsEventTest(static_cast<const T*>(nullptr))) {};
 
 template <class T>
 void DescribeRef(FieldInfo& f) {
@@ -96,9 +144,10 @@ void DescribeRef(FieldInfo& f) {
 template <class T>
 void Describe(FieldInfo& f);
 
-template <class... A>
+// T is the member's own type: ResponseEvent<A...> or a type derived from it.
+template <class T, class... A>
 void DescribeEvent(FieldInfo& f, ResponseEvent<A...>*) {
-  using E = ResponseEvent<A...>;
+  using E = T;
   static_assert(sizeof...(A) <= 1, "content events raise at most one value");
   f.kind = FieldKind::Event;
   if constexpr (sizeof...(A) == 1) f.eventArg = ArgKindOf<A...>();
@@ -142,7 +191,12 @@ void Describe(FieldInfo& f) {
   else if constexpr (std::is_same_v<T, Color>) f.kind = FieldKind::Color;
   else if constexpr (IsRef<T>::value) DescribeRef<T>(f);
   else if constexpr (IsVector<T>::value) DescribeList<T>(f);
-  else if constexpr (IsEvent<T>::value) DescribeEvent(f, static_cast<T*>(nullptr));
+  else if constexpr (IsEvent<T>::value) DescribeEvent<T>(f, static_cast<T*>(nullptr));
+  else if constexpr (DescribedStruct<T>) {
+    f.kind = FieldKind::Struct;
+    StructFields<T> fields(f);
+    ContentStruct<T>::Describe(fields);
+  }
   else static_assert(sizeof(T) == 0, "this member type cannot be a content field");
 }
 

@@ -23,10 +23,12 @@ struct OperationInfo {
 };
 
 namespace detail {
+// An empty type (a "no value" marker such as a void channel's payload) carries nothing.
 template <class A>
 constexpr OpArgKind ArgKindOf() {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return OpArgKind::Bool;
+  if constexpr (std::is_empty_v<D>) return OpArgKind::None;
+  else if constexpr (std::is_same_v<D, bool>) return OpArgKind::Bool;
   else if constexpr (std::is_same_v<D, int>) return OpArgKind::Int;
   else if constexpr (std::is_same_v<D, float>) return OpArgKind::Float;
   else return OpArgKind::String;
@@ -47,8 +49,12 @@ template <class... Args>
 OpArg ToOpArg(const Args&... args) {
   if constexpr (sizeof...(Args) == 0) {
     return std::monostate{};
-  } else {
+  } else if constexpr ((std::is_empty_v<std::decay_t<Args>> && ...)) {
+    return std::monostate{};
+  } else if constexpr ((std::is_constructible_v<OpArg, const Args&> && ...)) {
     return OpArg(args...);
+  } else {
+    return std::monostate{};  // values content cannot carry (object refs) reach no bound operation
   }
 }
 }  // namespace detail
