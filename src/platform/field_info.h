@@ -32,6 +32,7 @@ enum class FieldKind {
   AssetRef,      // Ref<SomeAsset>
   List,          // std::vector<element>
   Event,         // ResponseEvent<...>: targets bound by content
+  Record,        // a plain struct declared with TARMAC_RECORD, its fields registered by name
 };
 
 struct FieldInfo {
@@ -39,11 +40,14 @@ struct FieldInfo {
   FieldKind kind = FieldKind::Int;
   // The member inside its owner (a component or an asset).
   std::function<void*(Object&)> address;
+  // Fields of a record: the member inside the record, given the record's address.
+  std::function<void*(void* record)> recordMember;
 
   // Enum: the content names of the values 0, 1, 2, ...
   std::vector<std::string> enumNames;
 
   // Refs: the referenced C++ type's name for messages, and typed access to the Ref<T>.
+  // Records: the record's registered type name.
   std::string refType;
   std::function<bool(void* field, Object* target)> setRef;  // false when the target has the wrong type
   std::function<Object*(void* field)> getRef;
@@ -69,6 +73,8 @@ template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Element = T; };
 template <class T> struct IsEvent : std::false_type {};
 template <class... A> struct IsEvent<ResponseEvent<A...>> : std::true_type {};
+template <class T>
+concept ContentRecord = requires { T::kTarmacRecord; };
 
 template <class T>
 void DescribeRef(FieldInfo& f) {
@@ -143,8 +149,22 @@ void Describe(FieldInfo& f) {
   else if constexpr (IsRef<T>::value) DescribeRef<T>(f);
   else if constexpr (IsVector<T>::value) DescribeList<T>(f);
   else if constexpr (IsEvent<T>::value) DescribeEvent(f, static_cast<T*>(nullptr));
+  else if constexpr (ContentRecord<T>) {
+    f.kind = FieldKind::Record;
+    f.refType = std::string(T::StaticTypeName());
+  }
   else static_assert(sizeof(T) == 0, "this member type cannot be a content field");
 }
 
 }  // namespace detail
 }  // namespace tarmac
+
+// Declares a plain struct as a content record (a pool item, a saved record's starting values):
+// its fields are registered with ComponentRegistry::RegisterRecord and set from content as a
+// JSON object. Put it first in the struct body; the members after it are public.
+#define TARMAC_RECORD(Type)                                            \
+ public:                                                               \
+  static constexpr bool kTarmacRecord = true;                          \
+  static constexpr std::string_view StaticTypeName() { return #Type; } \
+                                                                       \
+ public:
