@@ -48,11 +48,13 @@ void RemapField(const FieldInfo& f, void* field, const CloneMap& map) {
       if (Object* copy = map.Find(target)) f.setRef(field, copy);
   } else if (f.kind == FieldKind::Event) {
     for (Ref<Component>* target : f.eventTargets(field)) *target = map.Remap(*target);
-  } else if (f.kind == FieldKind::Struct) {
-    for (auto& m : f.members) RemapField(m, m.memberAddress(field), map);
   } else if (f.kind == FieldKind::List && f.element) {
     size_t n = f.listSize(field);
     for (size_t i = 0; i < n; ++i) RemapField(*f.element, f.listAt(field, i), map);
+  } else if (f.kind == FieldKind::Record) {
+    if (const TypeInfo* record = ComponentRegistry::Global().Find(f.refType))
+      for (auto& sub : record->fields)
+        if (sub.recordMember) RemapField(sub, sub.recordMember(field), map);
   }
 }
 }  // namespace

@@ -9,6 +9,7 @@
 //       .Field("addPlaneButtonCost", &PlaneSpawners::addPlaneButtonCost)
 //       .Op("AddPlane", &PlaneSpawners::AddPlane)
 //       .Done();
+// Content rules take a ContentRuleContext (content_rule_context.h) to report problems.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/asset.h"
@@ -32,6 +34,7 @@ struct ContentRuleContext;
 struct TypeInfo {
   std::string name;
   bool isAsset = false;
+  bool isRecord = false;  // a plain struct (TARMAC_RECORD): fields only, no factory
   std::function<std::unique_ptr<Component>()> createComponent;  // components
   std::function<std::unique_ptr<Asset>()> createAsset;          // assets
   std::vector<FieldInfo> fields;
@@ -58,7 +61,10 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(name);
     detail::Describe<M>(f);
-    f.address = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
+    if constexpr (std::is_base_of_v<Object, T>)
+      f.address = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
+    else
+      f.recordMember = [member](void* record) -> void* { return &(static_cast<T*>(record)->*member); };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -111,6 +117,13 @@ class ComponentRegistry {
     TypeInfo& info = Add(std::string(name));
     info.isAsset = true;
     info.createAsset = [] { return std::make_unique<T>(); };
+    return TypeBuilder<T>(info);
+  }
+  // A plain struct declared with TARMAC_RECORD, usable as a field (or list element) type.
+  template <class T>
+  TypeBuilder<T> RegisterRecord(std::string_view name = T::StaticTypeName()) {
+    TypeInfo& info = Add(std::string(name));
+    info.isRecord = true;
     return TypeBuilder<T>(info);
   }
 

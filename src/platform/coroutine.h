@@ -1,5 +1,5 @@
-// One name for the coroutine library on both compilers: g++ has <coroutine>, Debian's em++
-// (clang 14's libc++) only <experimental/coroutine>.
+// One name for the coroutine library on every compiler: g++ and clang with libstdc++ (the fuzz
+// build) have <coroutine>, Debian's em++ (clang 14's libc++) only <experimental/coroutine>.
 #pragma once
 
 #if __has_include(<coroutine>) && !defined(__clang__)
@@ -9,7 +9,7 @@ using std::coroutine_handle;
 using std::suspend_always;
 using std::suspend_never;
 }  // namespace tarmac::co
-#elif __has_include(<coroutine>) && defined(__clang__) && __clang_major__ >= 15
+#elif __has_include(<coroutine>)
 #include <coroutine>
 namespace tarmac::co {
 using std::coroutine_handle;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +32,7 @@ enum class FieldKind {
   AssetRef,      // Ref<SomeAsset>
   List,          // std::vector<element>
   Event,         // ResponseEvent<...>: targets bound by content
-  Struct,        // a plain record whose members are described by ContentStruct<T>
+  Record,        // a plain struct declared with TARMAC_RECORD, its fields registered by name
 };
 
 struct FieldInfo {
@@ -41,11 +40,14 @@ struct FieldInfo {
   FieldKind kind = FieldKind::Int;
   // The member inside its owner (a component or an asset).
   std::function<void*(Object&)> address;
+  // Fields of a record: the member inside the record, given the record's address.
+  std::function<void*(void* record)> recordMember;
 
   // Enum: the content names of the values 0, 1, 2, ...
   std::vector<std::string> enumNames;
 
   // Refs: the referenced C++ type's name for messages, and typed access to the Ref<T>.
+  // Records: the record's registered type name.
   std::string refType;
   std::function<bool(void* field, Object* target)> setRef;  // false when the target has the wrong type
   std::function<Object*(void* field)> getRef;
@@ -56,56 +58,11 @@ struct FieldInfo {
   std::function<void(void* field, size_t n)> listResize;
   std::function<void*(void* field, size_t i)> listAt;
 
-  // Structs: the members; each member's `memberAddress` finds it inside the record.
-  std::vector<FieldInfo> members;
-  std::function<void*(void* record)> memberAddress;
-
   // Events: the kind of value the event raises, and binding a target: a component and one of
   // its operations, called with `fixed` when it holds a value, else with the raised value.
   OpArgKind eventArg = OpArgKind::None;
   std::function<void(void* field, Component& target, const OperationInfo& op, const OpArg& fixed)> bind;
   std::function<std::vector<Ref<Component>*>(void* field)> eventTargets;  // for remapping
-};
-
-// Specialize for a plain record that content may write inline (a list of pool items, ...):
-//   template <> struct tarmac::ContentStruct<ObjectPoolItem> {
-//     static void Describe(tarmac::StructFields<ObjectPoolItem>& f) { f.Field("amountToPool", &ObjectPoolItem::amountToPool); }
-//   };
-template <class T>
-struct ContentStruct;
-
-template <class T>
-class StructFields;
-
-namespace detail {
-template <class T>
-void Describe(FieldInfo& f);
-template <class T>
-concept DescribedStruct = requires(StructFields<T>& s) { ContentStruct<T>::Describe(s); };
-}  // namespace detail
-
-template <class T>
-class StructFields {
- public:
-  explicit StructFields(FieldInfo& f) : f_(f) {}
-  template <class M>
-  StructFields& Field(std::string name, M T::*member) {
-    FieldInfo m;
-    m.name = std::move(name);
-    detail::Describe<M>(m);
-    m.memberAddress = [member](void* record) -> void* { return &(static_cast<T*>(record)->*member); };
-    f_.members.push_back(std::move(m));
-    return *this;
-  }
-  template <class M>
-  StructFields& Enum(std::string name, M T::*member, std::initializer_list<const char*> names) {
-    Field(std::move(name), member);
-    for (const char* n : names) f_.members.back().enumNames.emplace_back(n);
-    return *this;
-  }
-
- private:
-  FieldInfo& f_;
 };
 
 namespace detail {
@@ -116,7 +73,10 @@ template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Element = T; };
 template <class... A> std::true_type IsEventTest(const ResponseEvent<A...>*);
 std::false_type IsEventTest(const void*);
+// ResponseEvent<A...> itself or a type derived from it (the listeners' response events).
 template <class T> struct IsEvent : decltype(IsEventTest(static_cast<const T*>(nullptr))) {};
+template <class T>
+concept ContentRecord = requires { T::kTarmacRecord; };
 
 template <class T>
 void DescribeRef(FieldInfo& f) {
@@ -192,13 +152,22 @@ void Describe(FieldInfo& f) {
   else if constexpr (IsRef<T>::value) DescribeRef<T>(f);
   else if constexpr (IsVector<T>::value) DescribeList<T>(f);
   else if constexpr (IsEvent<T>::value) DescribeEvent<T>(f, static_cast<T*>(nullptr));
-  else if constexpr (DescribedStruct<T>) {
-    f.kind = FieldKind::Struct;
-    StructFields<T> fields(f);
-    ContentStruct<T>::Describe(fields);
+  else if constexpr (ContentRecord<T>) {
+    f.kind = FieldKind::Record;
+    f.refType = std::string(T::StaticTypeName());
   }
   else static_assert(sizeof(T) == 0, "this member type cannot be a content field");
 }
 
 }  // namespace detail
 }  // namespace tarmac
+
+// Declares a plain struct as a content record (a pool item, a saved record's starting values):
+// its fields are registered with ComponentRegistry::RegisterRecord and set from content as a
+// JSON object. Put it first in the struct body; the members after it are public.
+#define TARMAC_RECORD(Type)                                            \
+ public:                                                               \
+  static constexpr bool kTarmacRecord = true;                          \
+  static constexpr std::string_view StaticTypeName() { return #Type; } \
+                                                                       \
+ public:

@@ -78,6 +78,12 @@ int ObjectPooler::AddObject(tarmac::Ref<tarmac::SceneObject> GO, int amt, bool e
 }
 
 namespace {
+const bool registeredItem = tarmac::ComponentRegistry::Global()
+                                .RegisterRecord<ObjectPoolItem>()
+                                .Field("objectToPool", &ObjectPoolItem::objectToPool)
+                                .Field("amountToPool", &ObjectPoolItem::amountToPool)
+                                .Field("shouldExpand", &ObjectPoolItem::shouldExpand)
+                                .Done();
 const bool registered = tarmac::ComponentRegistry::Global()
                             .Register<ObjectPooler>()
                             .Field("itemsToPool", &ObjectPooler::itemsToPool)

@@ -17,6 +17,7 @@
 
 // One entry of the pool: a template and how many copies to make up front.
 struct ObjectPoolItem {
+  TARMAC_RECORD(ObjectPoolItem)
   ObjectPoolItem() = default;
   // Made at run time (AddObject): the amount is raised to at least 2.
   ObjectPoolItem(tarmac::Ref<tarmac::SceneObject> objectToPool, int amountToPool, bool shouldExpand);
@@ -24,15 +25,6 @@ struct ObjectPoolItem {
   tarmac::Ref<tarmac::SceneObject> objectToPool;
   int amountToPool = 0;
   bool shouldExpand = false;
-};
-
-template <>
-struct tarmac::ContentStruct<ObjectPoolItem> {
-  static void Describe(tarmac::StructFields<ObjectPoolItem>& f) {
-    f.Field("objectToPool", &ObjectPoolItem::objectToPool)
-        .Field("amountToPool", &ObjectPoolItem::amountToPool)
-        .Field("shouldExpand", &ObjectPoolItem::shouldExpand);
-  }
 };
 
 class ObjectPooler : public tarmac::Component {
