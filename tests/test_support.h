@@ -11,6 +11,8 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/save_backend_memory.h"
+#include "platform/save_store.h"
 
 namespace tarmac::testing {
 
@@ -39,6 +41,16 @@ class Recorder : public Component {
   void OnUpdate() override { Note("update"); }
   void OnDisable() override { Note("disable"); }
   void OnDestroy() override { Note("destroy"); }
+};
+
+// Gives the shared save store an in-memory disk for the life of the test. Restart() stands for a
+// new process: the store closes its files and opens them again from the same disk.
+class MemorySaves {
+ public:
+  MemorySaves() { Restart(); }
+  ~MemorySaves() { SaveStore::Shared().SetBackend(std::make_unique<MemorySaveBackend>()); }
+  void Restart() { SaveStore::Shared().SetBackend(std::make_unique<MemorySaveBackend>(disk)); }
+  std::shared_ptr<MemorySaveDisk> disk = std::make_shared<MemorySaveDisk>();
 };
 
 class EngineTest : public ::testing::Test {

@@ -1,0 +1,38 @@
+// PersistData: the player's lasting progress for both games, one record of sixteen fields.
+// The airport keeps prices in the "...ButtonIndex" fields that the club reads as steps and
+// counters (see persist_manager.h). Plain value; a new record is all zeros.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/field_info.h"
+#include "platform/save_layout.h"
+
+namespace Game::Scripts::Managers {
+
+struct PersistData {
+  TARMAC_RECORD(PersistData)
+  float money = 0;
+  float addButtonCostIndex = 0;
+  std::int32_t sizeUpButtonIndex = 0;
+  std::int32_t incomeButtonIndex = 0;
+  std::int32_t mergeButtonIndex = 0;
+  std::int32_t activeRoads = 0;
+  std::int32_t activeGates = 0;
+  std::int32_t lvl1planes = 0;
+  std::int32_t lvl2planes = 0;
+  std::int32_t lvl3planes = 0;
+  std::int32_t lvl4planes = 0;
+  std::int32_t lvl5planes = 0;
+  std::int32_t lvl6planes = 0;
+  std::int32_t lvl7planes = 0;
+  std::int32_t lvl8planes = 0;
+  std::int32_t lvl9planes = 0;
+
+  bool operator==(const PersistData&) const = default;
+
+  // How the record is stored: every field under its own name and type.
+  static const tarmac::SaveLayout<PersistData>& Layout();
+};
+
+}  // namespace Game::Scripts::Managers
