@@ -45,7 +45,7 @@ TweenHandle TweenHandle::SetDelay(float seconds) const {
 TweenHandle TweenHandle::SetLoops(int count, LoopType type) const {
   if (TweenService* s = CurrentService())
     if (auto* r = s->Find(key_)) {
-      r->loops = count < 0 ? -1 : std::max(count, 1);
+      s->info_[s->IndexOf(key_)].loops = count < 0 ? -1 : std::max(count, 1);
       if (type == LoopType::Incremental) r->flags |= TweenService::kIncremental;
       else r->flags &= ~TweenService::kIncremental;
     }
@@ -54,7 +54,10 @@ TweenHandle TweenHandle::SetLoops(int count, LoopType type) const {
 
 TweenHandle TweenHandle::SetId(std::string_view id) const {
   if (TweenService* s = CurrentService())
-    if (auto* r = s->Find(key_)) r->tag = s->Tag(id);
+    if (s->Find(key_)) {
+      std::uint32_t tag = s->Tag(id);
+      s->info_[s->IndexOf(key_)].tag = tag;
+    }
   return *this;
 }
 
@@ -168,7 +171,7 @@ TweenHandle Tween::StartAxis(Kind kind, TweenTarget target, int axis, float to, 
   if (!s || !o || !o->IsAlive()) return {};
   TweenKey key = s->Add(kind, Ref<Object>(o), duration);
   auto* r = s->Find(key);
-  r->axisIndex = static_cast<std::uint8_t>(axis);
+  r->p.axis.axis = static_cast<std::uint8_t>(axis);
   r->p.axis.to = to;
   return TweenHandle(key);
 }

@@ -6,9 +6,11 @@
 // nothing. When tweens advance, start and complete, and what happens to a tween whose target
 // is destroyed: tween_service.h. Easings: easing.h.
 //
-//   Tween::MoveY(plane, 27.0f, 1.5f).OnComplete([this] { LevelOut(); });
+//   Tween::MoveY(gameObject(), 27.0f, 1.5f).OnComplete([this] { LevelOut(); });
 //   Tween::Scale(model, rest, d).SetEase(Ease::OutBounce).SetDelay(delay).SetRealTime();
-//   Tween::Float(*this, fadeFloat, 0.7f, 0.7f).OnComplete([self = Ref<SceneObject>(gameObject())] {...});
+//   Tween::Float(*this, fadeFloat, 0.7f, 0.7f).OnComplete([this] { Engine::Current().Destroy(gameObject()); });
+// (Capturing `this` there is safe: actions run only while the tween's target, here the
+// component itself, is alive.)
 #pragma once
 
 #include <cassert>

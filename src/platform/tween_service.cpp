@@ -52,7 +52,9 @@ float Hop(float e, float jumps) {
 
 }  // namespace
 
-TweenService::TweenService() = default;
+TweenService::TweenService() {
+  static_assert(sizeof(Record) <= 64, "a tween record fits one cache line");
+}
 TweenService::~TweenService() = default;
 
 // ---------------------------------------------------------------- records
@@ -74,7 +76,8 @@ TweenKey TweenService::Add(Kind kind, Ref<Object> target, float duration) {
   r.duration = duration > 0 ? duration : 0;  // negative and NaN durations are instant
   r.kind = kind;
   r.ease = static_cast<std::uint8_t>(defaultEase_);
-  r.slot = slot;
+  Info info;
+  info.slot = slot;
   if (spawnFraction_ >= 0) {
     spawned_.push_back({slot, serial, spawnFraction_});
   } else {
@@ -82,6 +85,7 @@ TweenKey TweenService::Add(Kind kind, Ref<Object> target, float duration) {
   }
   slots_[slot] = {serial, static_cast<std::uint32_t>(records_.size())};
   records_.push_back(std::move(r));
+  info_.push_back(info);
   return {slot, serial};
 }
 
@@ -97,17 +101,20 @@ TweenService::Record* TweenService::Find(TweenKey key) {
 
 void TweenService::MarkDead(std::uint32_t index) {
   Record& r = records_[index];
-  if (r.flags & kDead) return;
-  r.flags = static_cast<std::uint16_t>((r.flags | kDead) & ~kFinishing);
+  const std::uint16_t flags = r.flags;
+  if (flags & kDead) return;
+  r.flags = static_cast<std::uint16_t>((flags | kDead) & ~kFinishing);
   ++deadCount_;
   r.target.Reset();
-  std::uint32_t s = r.slot;
+  std::uint32_t s = info_[index].slot;
   slots_[s].serial = 0;
   freeSlots_.push_back(s);
   // A running action has been moved out of its slot before it was called.
-  actions_[s].onStart = nullptr;
-  actions_[s].onComplete = nullptr;
-  if (functions_[s]) {
+  if (flags & (kHasStart | kHasComplete)) {
+    actions_[s].onStart = nullptr;
+    actions_[s].onComplete = nullptr;
+  }
+  if (r.kind == Kind::FloatFunctions && functions_[s]) {
     // A getter or setter may be the code that is running now: free it once none runs.
     if (busy_ > 0) released_.push_back(std::move(functions_[s]));
     functions_[s].reset();
@@ -118,11 +125,15 @@ void TweenService::Compact() {
   std::size_t w = 0;
   for (std::size_t i = 0; i < records_.size(); ++i) {
     if (records_[i].flags & kDead) continue;
-    if (w != i) records_[w] = std::move(records_[i]);
-    slots_[records_[w].slot].index = static_cast<std::uint32_t>(w);
+    if (w != i) {
+      records_[w] = std::move(records_[i]);
+      info_[w] = info_[i];
+    }
+    slots_[info_[w].slot].index = static_cast<std::uint32_t>(w);
     ++w;
   }
   records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(w), records_.end());
+  info_.resize(w);
   deadCount_ = 0;
 }
 
@@ -140,10 +151,10 @@ void TweenService::Begin(std::uint32_t index, Object& target) {
       if (!given) r.p.vec.from = TransformOf(target).localPosition();
       break;
     case Kind::PositionAxis:
-      if (!given) r.p.axis.from = TransformOf(target).position()[r.axisIndex];
+      if (!given) r.p.axis.from = TransformOf(target).position()[r.p.axis.axis];
       break;
     case Kind::LocalPositionAxis:
-      if (!given) r.p.axis.from = TransformOf(target).localPosition()[r.axisIndex];
+      if (!given) r.p.axis.from = TransformOf(target).localPosition()[r.p.axis.axis];
       break;
     case Kind::Rotation:
     case Kind::LocalRotation: {
@@ -188,7 +199,7 @@ void TweenService::Begin(std::uint32_t index, Object& target) {
       break;
     case Kind::FloatFunctions:
       if (!given) {
-        Functions* f = functions_[r.slot].get();
+        Functions* f = functions_[info_[index].slot].get();
         float v = f->get();  // game code: `r` may move
         records_[index].p.functions.from = v;
       }
@@ -196,7 +207,8 @@ void TweenService::Begin(std::uint32_t index, Object& target) {
   }
 }
 
-void TweenService::Write(Record& r, Object& target, double k, float e) {
+void TweenService::Write(std::uint32_t index, Object& target, double k, float e) {
+  Record& r = records_[index];
   const float p = static_cast<float>(k) + e;
   switch (r.kind) {
     case Kind::Position:
@@ -208,14 +220,14 @@ void TweenService::Write(Record& r, Object& target, double k, float e) {
     case Kind::PositionAxis: {
       Transform& t = TransformOf(target);
       Vector3 v = t.position();
-      v[r.axisIndex] = LerpAt(r.p.axis.from, r.p.axis.to, p);
+      v[r.p.axis.axis] = LerpAt(r.p.axis.from, r.p.axis.to, p);
       t.SetPosition(v);
       return;
     }
     case Kind::LocalPositionAxis: {
       Transform& t = TransformOf(target);
       Vector3 v = t.localPosition();
-      v[r.axisIndex] = LerpAt(r.p.axis.from, r.p.axis.to, p);
+      v[r.p.axis.axis] = LerpAt(r.p.axis.from, r.p.axis.to, p);
       t.SetLocalPosition(v);
       return;
     }
@@ -251,18 +263,20 @@ void TweenService::Write(Record& r, Object& target, double k, float e) {
       return;
     case Kind::FloatFunctions: {
       // Heap-held: stays put while the setter runs, whatever the setter does.
-      Functions* f = functions_[r.slot].get();
+      Functions* f = functions_[info_[index].slot].get();
       f->set(LerpAt(r.p.functions.from, r.p.functions.to, p));
       return;
     }
   }
 }
 
-void TweenService::WriteEnd(Record& r, Object& target) {
+void TweenService::WriteEnd(std::uint32_t index, Object& target) {
+  Record& r = records_[index];
+  const Info& info = info_[index];
   const bool incremental = r.flags & kIncremental;
-  const double loops = r.loops > 0 ? r.loops : static_cast<double>(r.loop) + 1;
+  const double loops = info.loops > 0 ? info.loops : static_cast<double>(info.loop) + 1;
   if (incremental && loops > 1) {
-    Write(r, target, loops - 1, 1.0f);
+    Write(index, target, loops - 1, 1.0f);
     return;
   }
   // One loop's end: the end value itself, not a value computed near it.
@@ -273,14 +287,14 @@ void TweenService::WriteEnd(Record& r, Object& target) {
     case Kind::PositionAxis: {
       Transform& t = TransformOf(target);
       Vector3 v = t.position();
-      v[r.axisIndex] = r.p.axis.to;
+      v[r.p.axis.axis] = r.p.axis.to;
       t.SetPosition(v);
       return;
     }
     case Kind::LocalPositionAxis: {
       Transform& t = TransformOf(target);
       Vector3 v = t.localPosition();
-      v[r.axisIndex] = r.p.axis.to;
+      v[r.p.axis.axis] = r.p.axis.to;
       t.SetLocalPosition(v);
       return;
     }
@@ -289,10 +303,10 @@ void TweenService::WriteEnd(Record& r, Object& target) {
     case Kind::Jump: TransformOf(target).SetPosition(r.p.jump.to); return;
     case Kind::FloatField: *r.p.field.field = r.p.field.to; return;
     case Kind::FloatAccessor: r.p.accessor.set(target, r.p.accessor.to); return;
-    case Kind::FloatFunctions: functions_[r.slot].get()->set(r.p.functions.to); return;
+    case Kind::FloatFunctions: functions_[info.slot].get()->set(r.p.functions.to); return;
     case Kind::Rotation:
     case Kind::LocalRotation:
-    case Kind::LocalTurn: Write(r, target, 0, 1.0f); return;
+    case Kind::LocalTurn: Write(index, target, 0, 1.0f); return;
   }
 }
 
@@ -321,8 +335,10 @@ void TweenService::StepRecord(std::uint32_t index, double step, double frame) {
       MarkDead(index);
       return;
     }
-    if (r->flags & kHasStart)
-      events_.push_back({r->slot, slots_[r->slot].serial, false, frame > 0 ? r->elapsed / frame : 0});
+    if (r->flags & kHasStart) {
+      std::uint32_t slot = info_[index].slot;
+      events_.push_back({slot, slots_[slot].serial, false, frame > 0 ? r->elapsed / frame : 0});
+    }
   } else {
     r->elapsed += step;
   }
@@ -332,21 +348,23 @@ void TweenService::StepRecord(std::uint32_t index, double step, double frame) {
   if (d <= 0) {
     over = r->elapsed;
   } else if (r->elapsed + kEps >= d) {
+    Info& info = info_[index];
     double wraps = std::floor((r->elapsed + kEps) / d);
-    if (r->loops > 0 && static_cast<double>(r->loop) + wraps >= r->loops) {
-      over = std::max(0.0, r->elapsed - (r->loops - static_cast<double>(r->loop)) * d);
+    if (info.loops > 0 && static_cast<double>(info.loop) + wraps >= info.loops) {
+      over = std::max(0.0, r->elapsed - (info.loops - static_cast<double>(info.loop)) * d);
     } else {
       r->elapsed -= wraps * d;
-      r->loop += static_cast<std::uint32_t>(std::fmod(wraps, 4294967296.0));
+      info.loop += static_cast<std::uint32_t>(std::fmod(wraps, 4294967296.0));
     }
   }
   if (over >= 0) {
-    WriteEnd(*r, *obj);
+    WriteEnd(index, *obj);
     r = &records_[index];
     if (r->flags & kDead) return;  // killed by a setter
     if (r->flags & kHasComplete) {
       r->flags |= kFinishing;
-      events_.push_back({r->slot, slots_[r->slot].serial, true, frame > 0 ? over / frame : 0});
+      std::uint32_t slot = info_[index].slot;
+      events_.push_back({slot, slots_[slot].serial, true, frame > 0 ? over / frame : 0});
     } else {
       MarkDead(index);
     }
@@ -354,7 +372,7 @@ void TweenService::StepRecord(std::uint32_t index, double step, double frame) {
   }
   float t = static_cast<float>(r->elapsed / d);
   t = t < 0 ? 0 : (t > 1 ? 1 : t);
-  Write(*r, *obj, (r->flags & kIncremental) ? static_cast<double>(r->loop) : 0.0,
+  Write(index, *obj, (r->flags & kIncremental) ? static_cast<double>(info_[index].loop) : 0.0,
         EaseValue(static_cast<Ease>(r->ease), t));
 }
 
@@ -371,26 +389,45 @@ void TweenService::Advance(float dt, float unscaledDt) {
   const std::size_t n = records_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Record& r = records_[i];
-    if (r.flags & (kDead | kFinishing)) continue;
+    const std::uint16_t flags = r.flags;
+    if (flags & (kDead | kFinishing)) continue;
     Object* obj = r.target.Get();
     if (!obj) {
       MarkDead(static_cast<std::uint32_t>(i));
       continue;
     }
-    const double frame = (r.flags & kRealTime) ? real : game;
-    if ((r.flags & (kStarted | kFresh)) == kStarted) {
-      // The common case: running, and not reaching the end of a loop in this step.
+    const double frame = (flags & kRealTime) ? real : game;
+    if ((flags & (kStarted | kFresh)) == kStarted) {
+      // The common case: running, and not reaching the end of a loop in this step. The
+      // common kinds are written here; the others through Write.
       const double elapsed = r.elapsed + frame;
       if (elapsed + kEps < r.duration) {
         r.elapsed = elapsed;
-        float t = static_cast<float>(elapsed / r.duration);
-        t = t < 0 ? 0 : t;
-        Write(r, *obj, (r.flags & kIncremental) ? static_cast<double>(r.loop) : 0.0,
-              EaseValue(static_cast<Ease>(r.ease), t));
+        float t = static_cast<float>(elapsed) / r.duration;
+        float e = EaseValue(static_cast<Ease>(r.ease), t < 0 ? 0 : t);
+        float p = (flags & kIncremental) ? static_cast<float>(info_[i].loop) + e : e;
+        switch (r.kind) {
+          case Kind::FloatField:
+            *r.p.field.field = LerpAt(r.p.field.from, r.p.field.to, p);
+            break;
+          case Kind::LocalPosition:
+            TransformOf(*obj).SetLocalPosition(LerpAt(r.p.vec.from, r.p.vec.to, p));
+            break;
+          case Kind::LocalScale:
+            TransformOf(*obj).SetLocalScale(LerpAt(r.p.vec.from, r.p.vec.to, p));
+            break;
+          case Kind::Position:
+            TransformOf(*obj).SetPosition(LerpAt(r.p.vec.from, r.p.vec.to, p));
+            break;
+          default:
+            Write(static_cast<std::uint32_t>(i), *obj,
+                  (flags & kIncremental) ? static_cast<double>(info_[i].loop) : 0.0, e);
+            break;
+        }
         continue;
       }
     }
-    StepRecord(static_cast<std::uint32_t>(i), (r.flags & kFresh) ? 0.0 : frame, frame);
+    StepRecord(static_cast<std::uint32_t>(i), (flags & kFresh) ? 0.0 : frame, frame);
   }
   RunEvents();
 
@@ -501,7 +538,7 @@ bool TweenService::CompleteOne(TweenKey key, bool withCallbacks) {
     obj = records_[i].target.Get();
     if (!obj) return finish(false);  // the start action destroyed the target
   }
-  WriteEnd(records_[i], *obj);
+  WriteEnd(static_cast<std::uint32_t>(i), *obj);
   return finish(withCallbacks);
 }
 
@@ -509,8 +546,9 @@ int TweenService::Complete(std::string_view id, bool withCallbacks) {
   std::uint32_t tag = FindTag(id);
   if (tag == 0) return 0;
   std::vector<TweenKey> keys;
-  for (const Record& r : records_)
-    if (!(r.flags & kDead) && r.tag == tag) keys.push_back({r.slot, slots_[r.slot].serial});
+  for (std::size_t i = 0; i < records_.size(); ++i)
+    if (info_[i].tag == tag && !(records_[i].flags & kDead))
+      keys.push_back({info_[i].slot, slots_[info_[i].slot].serial});
   int count = 0;
   for (TweenKey k : keys)
     if (CompleteOne(k, withCallbacks)) ++count;
@@ -522,7 +560,7 @@ int TweenService::Kill(std::string_view id) {
   if (tag == 0) return 0;
   int count = 0;
   for (std::size_t i = 0; i < records_.size(); ++i) {
-    if (!(records_[i].flags & kDead) && records_[i].tag == tag) {
+    if (info_[i].tag == tag && !(records_[i].flags & kDead)) {
       MarkDead(static_cast<std::uint32_t>(i));
       ++count;
     }

@@ -112,7 +112,7 @@ class TweenService {
   };
 
   struct VecP { Vector3 from, to; };
-  struct AxisP { float from, to; };
+  struct AxisP { float from, to; std::uint8_t axis; };  // axis 0 x, 1 y, 2 z
   struct RotTargetP { Quaternion to, from; };
   struct RotP { Quaternion from; Vector3 axis; float angle; };  // value: from * turn(angle * p, axis)
   struct PunchP { Vector3 rest, punch; float vibrato, elasticity; };
@@ -134,19 +134,22 @@ class TweenService {
     FunctionsP functions;
   };
 
+  // What the per-frame pass reads, one cache line per tween; the rest is in Info.
   struct Record {
     Ref<Object> target;
     double elapsed = 0;  // seconds into the current loop; negative while the delay runs
     Payload p;
     float duration = 0;
+    std::uint16_t flags = 0;
+    Kind kind = Kind::Position;
+    std::uint8_t ease = 0;
+  };
+  // Beside each record (same index in info_).
+  struct Info {
     std::int32_t loops = 1;   // -1: endless
     std::uint32_t loop = 0;   // loops completed (endless loops count modulo 2^32)
     std::uint32_t slot = 0;
     std::uint32_t tag = 0;    // interned id, 0 for none
-    std::uint16_t flags = 0;
-    Kind kind = Kind::Position;
-    std::uint8_t ease = 0;
-    std::uint8_t axisIndex = 0;  // Axis kinds: 0 x, 1 y, 2 z
   };
   struct Slot {
     std::uint64_t serial = 0;  // 0: free
@@ -178,8 +181,9 @@ class TweenService {
 
   void StepRecord(std::uint32_t index, double step, double frame);
   void Begin(std::uint32_t index, Object& target);
-  void Write(Record& r, Object& target, double k, float e);
-  void WriteEnd(Record& r, Object& target);
+  // Writes the value at progress k + e: k loops done (incremental loops), e the eased time.
+  void Write(std::uint32_t index, Object& target, double k, float e);
+  void WriteEnd(std::uint32_t index, Object& target);
   void MarkDead(std::uint32_t index);
   bool CompleteOne(TweenKey key, bool withCallbacks);
   void RunEvents();
@@ -188,7 +192,8 @@ class TweenService {
   std::uint32_t FindTag(std::string_view id) const;
   void Compact();
 
-  std::vector<Record> records_;
+  std::vector<Record> records_;  // creation order; ended ones stay (kDead) until compacted
+  std::vector<Info> info_;       // parallel to records_
   int deadCount_ = 0;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;

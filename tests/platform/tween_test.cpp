@@ -390,6 +390,30 @@ TEST_F(TweenTest, CompletionActionsMayDestroyAndStartTweens) {
   EXPECT_EQ(Active(), 0);
 }
 
+TEST_F(TweenTest, GettersAndSettersMayStartAndKillTweens) {
+  // Game code running inside the tween step grows the tween storage and ends its own tween.
+  SceneObject& o = Make("o");
+  Gauge& g = o.AddComponent<Gauge>();
+  TweenHandle self;
+  int sets = 0;
+  self = Tween::Float(
+      Ref<Object>(&g),
+      [&] {
+        for (int i = 0; i < 100; ++i) Tween::MoveX(Make("spawned"), 1.0f, 0.2f);
+        return 0.0f;
+      },
+      [&](float) {
+        ++sets;
+        for (int i = 0; i < 100; ++i) Tween::Float(g, g.opacity, 0.0f, 0.2f);
+        if (sets == 3) self.Kill();
+      },
+      1.0f, 1.0f);
+  Run(30);
+  EXPECT_EQ(sets, 3);
+  EXPECT_EQ(Active(), 0);
+  EXPECT_EQ(g.opacity, 0.0f);
+}
+
 // ---------------------------------------------------------------- order and chaining
 
 TEST_F(TweenTest, ActionsRunInCreationOrderAfterRemovals) {
