@@ -118,11 +118,12 @@ void GateManager::AddGate() {
     return;
   }
 
-  EventManager::OnMoneySpend.Invoke();  // listeners see the balance before the price is taken
   PersistManager& progress = PersistManager::Instance();
   ++gateNum;
   progress.ActiveGates(gateNum);
   if (MoneyPanel* panel = moneyPanel.Get()) panel->Spend(static_cast<float>(incomeCost));
+  // After the price is taken, so the other buttons light up only for what is left.
+  EventManager::OnMoneySpend.Invoke();
   if (indexValue >= 1 && indexValue <= static_cast<int>(kPriceTable.size())) incomeCost = kPriceTable[indexValue - 1];
   progress.IncomeButtonIndex(incomeCost);
 

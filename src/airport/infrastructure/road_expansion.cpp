@@ -129,8 +129,9 @@ void SizeUp::AddRoad() {
     EventManager::OnTutorialPanel.Invoke(kRoadTutorialPanel, false);
     isOnceAddRoad2 = true;
   }
-  EventManager::OnMoneySpend.Invoke();  // listeners see the balance before the price is taken
   if (MoneyPanel* panel = moneyPanel.Get()) panel->Spend(static_cast<float>(sizeUpCost));
+  // After the price is taken, so the other buttons light up only for what is left.
+  EventManager::OnMoneySpend.Invoke();
   sizeUpCost = NextCost(sizeUpCost);
   PersistManager& progress = PersistManager::Instance();
   progress.SizeUpButtonIndex(sizeUpCost);
