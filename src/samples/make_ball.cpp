@@ -12,7 +12,9 @@
 
 void MakeBall::OnStart() {
   OP = ObjectPooler::SharedInstance;
-  if (ObjectPooler* pool = OP.Get()) differentIndex = pool->AddObject(differentBall, 3, true);
+  // Without a template there is nothing to add (the pool cannot copy an empty entry): the
+  // Control keys then spawn nothing.
+  if (ObjectPooler* pool = OP.Get(); pool && differentBall) differentIndex = pool->AddObject(differentBall, 3, true);
   // The local time in ticks, its low 32 bits read as a signed integer.
   const auto seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(tarmac::NowTicks()));
   tarmac::Random::InitState(static_cast<std::uint64_t>(static_cast<std::int64_t>(seed)));

@@ -27,7 +27,7 @@ class MakeBallTest : public tarmac::testing::EngineTest {
     spawn.transform().SetEulerAngles({0, 30, 0});
   }
   // The pool holds `amount` red balls (growing or not); MakeBall starts on the first frame.
-  void Build(int amount, bool expand) {
+  void Build(int amount, bool expand, bool withDifferentBall = true) {
     SceneObject& o = scene.CreateObject("Pool");
     {
       Engine::CreationBatch batch(engine);
@@ -40,7 +40,7 @@ class MakeBallTest : public tarmac::testing::EngineTest {
     }
     maker = &scene.CreateObject("Maker").AddComponent<MakeBall>();
     maker->ballIndex = 0;
-    maker->differentBall = Ref<SceneObject>(&blue);
+    if (withDifferentBall) maker->differentBall = Ref<SceneObject>(&blue);
     maker->SpawnPoint = Ref<SceneObject>(&spawn);
     Run(1);
   }
@@ -131,6 +131,13 @@ TEST_F(MakeBallTest, EveryBallLandsInTheTenByTenSquareAtTheSpawnPointsHeightAndR
   }
   EXPECT_GT(maxX - minX, 8) << "scattered over the square, not at one point";
   EXPECT_GT(maxZ - minZ, 8);
+}
+
+TEST_F(MakeBallTest, WithoutADifferentBallOnlySpaceSpawns) {
+  Build(2, false, /*withDifferentBall=*/false);
+  EXPECT_EQ(pool->itemsToPool.size(), 1u) << "no entry for an empty template";
+  Press({Key::LeftControl, Key::Space});
+  EXPECT_EQ(Active(0).size(), 1u);
 }
 
 TEST(MakeBallContentTest, TheBallIndexMustNameAnEntryOfTheScenesPool) {
