@@ -141,6 +141,16 @@ TEST_F(CrossingTest, TheFirstPlaneClaimsTheCrossingAndTheNextWaitsUntilItIsFree)
   EXPECT_FALSE(B().isPassingPlane);
 }
 
+TEST_F(CrossingTest, OfTwoPlanesEnteringInTheSameStepTheFirstReportedClaimsAndTheOtherWaits) {
+  B().transform().SetPosition({3, 0, 0});  // side by side with A
+  run.Seconds(0.5f);
+  EXPECT_NE(A().isPassingPlane, B().isPassingPlane);
+  EXPECT_NE(A().isWaitingPlane, B().isWaitingPlane);
+  Plane& waiting = A().isWaitingPlane ? A() : B();
+  EXPECT_FLOAT_EQ(waiting.speed, 0);
+  EXPECT_FALSE(crossing().isavailable);
+}
+
 TEST_F(CrossingTest, AWaitingPlaneMovedOutFreesTheCrossingAlthoughAnotherHoldsIt) {
   run.Seconds(0.7f);
   ASSERT_TRUE(B().isWaitingPlane);
