@@ -10,8 +10,6 @@ using tarmac::Vector3;
 
 namespace {
 
-const Vector3 kTarget{0, 40, 500};
-
 class RoutePointsTest : public ::testing::Test {
  protected:
   AirportRun run{"route"};
