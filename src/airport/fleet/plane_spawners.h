@@ -114,7 +114,6 @@ class PlaneSpawners : public tarmac::Component {
   // Stores the count of `level` in the progress record (which saves it).
   void SaveCount(int level);
   bool IsCounted(const tarmac::SceneObject* plane) const;
-  void ForgetUncounted();
 
   std::vector<tarmac::Ref<TakingOffSpawner>> takingOffSpawners;
   std::vector<tarmac::Ref<LandingSpawner>> landingSpawners;
