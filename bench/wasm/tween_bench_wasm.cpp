@@ -1,0 +1,42 @@
+// The tween step's cost in the wasm build, under node: the workloads of tween_bench.cpp
+// without Google Benchmark. Prints the median time of one tick in microseconds.
+//   node build/wasm/bench/wasm/tween_bench_wasm.js
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "tween_workload.h"
+
+using namespace tarmac::bench;
+
+namespace {
+
+double MedianMicros(TweenLoad load, int count, int ticks) {
+  TweenWorkload work(load, count);
+  for (int i = 0; i < 120; ++i) work.Tick();
+  std::vector<double> us;
+  us.reserve(ticks);
+  for (int i = 0; i < ticks; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    work.Tick();
+    auto t1 = std::chrono::steady_clock::now();
+    us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  std::nth_element(us.begin(), us.begin() + ticks / 2, us.end());
+  return us[ticks / 2];
+}
+
+}  // namespace
+
+int main() {
+  std::printf("%-28s %8s %14s\n", "tweens", "count", "median us/tick");
+  for (int l = 0; l < kTweenLoadCount; ++l) {
+    TweenLoad load = static_cast<TweenLoad>(l);
+    for (int count : {10000, 100000}) {
+      double us = MedianMicros(load, count, count > 10000 ? 300 : 1000);
+      std::printf("%-28s %8d %14.1f\n", TweenLoadName(load), count, us);
+    }
+  }
+  return 0;
+}
