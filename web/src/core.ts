@@ -28,6 +28,13 @@ export interface Core {
   viewText(): string;
   /** The page is hidden (false) or closing (true): bring saves to storage. */
   pause(closing: boolean): void;
+  /** Stops the running scene. */
+  unload(): void;
+  /**
+   * For tests and tools: stops the scene and sets one number field of a saved record (kept in
+   * its stored type; a new field is a float, or an int with `int`). Returns "" or why not.
+   */
+  setSaved(key: string, file: string, field: string, value: number, int?: boolean): string;
 }
 
 export async function loadCore(): Promise<Core> {
@@ -55,5 +62,8 @@ export async function loadCore(): Promise<Core> {
     },
     viewText,
     pause: (closing) => m._tarmac_pause(closing ? 1 : 0),
+    unload: () => m._tarmac_unload(),
+    setSaved: (key, file, field, value, int = false) =>
+      call('tarmac_save_set', ['string', 'string', 'string', 'number', 'number'], [key, file, field, int ? 105 : 102, value]),
   };
 }

@@ -13,6 +13,7 @@ import type { View } from './view';
 const MAX_ASPECT = 0.75;
 /** Longer frames (a tab in the background, a debugger stop) advance the game by this much only. */
 const MAX_FRAME_SECONDS = 0.1;
+const NO_SCENE = 'no scene is running';
 const MENU_ORDER = ['airport', 'club', 'runner', 'balls', 'fruit'];
 const TITLES: Record<string, string> = { airport: 'Airport', club: 'Club', runner: 'Runner', balls: 'Balls', fruit: 'Fruit' };
 
@@ -177,6 +178,7 @@ async function start() {
     last = now;
     const t0 = performance.now();
     const failure = core.tick(dt);
+    if (failure === NO_SCENE) return; // stopped on purpose (core.unload, core.setSaved)
     if (failure) {
       throw new CoreStopped(failure);
     }

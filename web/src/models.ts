@@ -62,12 +62,15 @@ const LEVEL_ACCENT = [0x3b82f6, 0xf97316, 0x22c55e, 0xe11d48, 0x8b5cf6, 0x0ea5e9
 const GLASS = 0x1e293b;
 const ENGINE = 0x64748b;
 
+// About 4.5 units long and wide at scale 1 (a plane's collider in the airport is 4 x 2 x 5).
+const PLANE_SIZE = 4.4;
+
 function airplane(level: number): THREE.BufferGeometry {
   const L = Math.min(9, Math.max(1, level));
   const accent = LEVEL_ACCENT[L - 1];
-  const len = 0.8 + L * 0.05; // fuselage length
-  const r = 0.07 + L * 0.008; // fuselage radius
-  const span = 0.7 + L * 0.06;
+  const len = 1; // fuselage length
+  const r = L >= 6 ? 0.11 : 0.09; // fuselage radius: wide bodies from level 6
+  const span = L <= 2 ? 1.1 : 1.02;
   const parts: Part[] = [];
   // Fuselage along z (nose at -z), a tapered tail cone and a nose cap.
   parts.push(part(cyl(r, r, len * 0.7, 8), WHITE, 0, 0.25, 0, HALF));
@@ -88,20 +91,20 @@ function airplane(level: number): THREE.BufferGeometry {
     parts.push(part(box(0.02, 0.02, len * 0.6), accent, 0, 0.235, 0.05));
   } else {
     const sweep = L >= 3 ? 0.35 : 0;
-    const chord = 0.16 + L * 0.01;
+    const chord = L <= 2 ? 0.16 : 0.2;
     for (const side of [-1, 1]) {
       parts.push(part(box(span * 0.5, 0.025, chord), WHITE, side * span * 0.25, 0.22, 0.02 + sweep * 0.08, 0, -side * sweep, 0));
       parts.push(part(box(0.05, 0.03, chord * 0.6), accent, side * span * 0.5, 0.22, 0.02 + sweep * 0.18, 0, -side * sweep));
     }
   }
   // Tail: the fin in the level's colour, stabilisers (a T-tail on level 4).
-  const finH = 0.14 + L * 0.012;
+  const finH = 0.18 + (L >= 6 ? 0.04 : 0);
   parts.push(part(box(0.025, finH, 0.16), accent, 0, 0.25 + r + finH * 0.45, len * 0.55, -0.35));
   if (!delta) {
     const stabY = L === 4 ? 0.25 + r + finH * 0.85 : 0.27;
     for (const side of [-1, 1]) parts.push(part(box(span * 0.18, 0.02, 0.08), WHITE, side * span * 0.09, stabY, len * 0.58));
   }
-  // Engines: a nose propeller on level 1, props on the wings on 2, jets from 3 (more with size).
+  // Engines: a nose propeller on level 1, props on the wings on 2, jets from 3 (four from 6).
   if (L === 1) {
     parts.push(part(box(0.32, 0.03, 0.015), GLASS, 0, 0.25, -len * 0.35 - r * 1.3));
     parts.push(part(box(0.03, 0.32, 0.015), GLASS, 0, 0.25, -len * 0.35 - r * 1.3));
@@ -110,35 +113,38 @@ function airplane(level: number): THREE.BufferGeometry {
       parts.push(part(cyl(0.04, 0.04, 0.16, 6), ENGINE, side * span * 0.22, 0.22, -0.06, HALF));
       parts.push(part(box(0.22, 0.02, 0.01), GLASS, side * span * 0.22, 0.22, -0.15));
     }
-  } else {
-    const n = L >= 6 && L <= 8 ? 2 : 1;
+  } else if (!delta) {
+    const n = L >= 6 ? 2 : 1;
     for (const side of [-1, 1]) {
       for (let k = 0; k < n; k++) {
         const x = side * span * (n === 1 ? 0.22 : 0.16 + k * 0.14);
         parts.push(part(cyl(0.045, 0.04, 0.16, 8), ENGINE, x, 0.18, -0.02 + k * 0.06, HALF));
       }
     }
+  } else {
+    parts.push(part(cyl(0.05, 0.06, 0.12, 8), ENGINE, 0, 0.25, len * 0.62, HALF));
   }
   if (L === 7) parts.push(part(ball(r * 1.1, 1), WHITE, 0, 0.25 + r * 0.6, -len * 0.2, 0, 0, 0, 0.8, 0.7, 2.2)); // the jumbo's hump
   // Wheels.
   for (const [x, z] of [[0, -len * 0.3], [-0.08, 0.08], [0.08, 0.08]]) parts.push(part(cyl(0.025, 0.025, 0.02, 6), GLASS, x, 0.05, z, 0, 0, HALF));
   parts.push(part(box(0.01, 0.12, 0.01), ENGINE, 0, 0.12, -len * 0.3));
-  return build(parts);
+  return build(parts).scale(PLANE_SIZE, PLANE_SIZE, PLANE_SIZE);
 }
 
+// About one unit across (scenes scale it to the body they want).
 function helicopter(): THREE.BufferGeometry {
   return build([
-    part(ball(0.3, 1), WHITE, 0, 0.45, 0, 0, 0, 0, 1, 0.9, 1.3),
-    part(ball(0.2, 1), GLASS, 0, 0.5, -0.22, 0, 0, 0, 1, 0.8, 0.8),
-    part(cyl(0.07, 0.03, 0.8, 6), WHITE, 0, 0.5, 0.55, HALF),
-    part(box(0.02, 0.22, 0.12), 0xef4444, 0, 0.6, 0.92),
-    part(box(0.04, 0.04, 0.7), ENGINE, -0.2, 0.06, 0),
-    part(box(0.04, 0.04, 0.7), ENGINE, 0.2, 0.06, 0),
-    part(box(0.03, 0.2, 0.03), ENGINE, -0.2, 0.15, -0.15),
-    part(box(0.03, 0.2, 0.03), ENGINE, 0.2, 0.15, -0.15),
-    part(box(0.03, 0.2, 0.03), ENGINE, -0.2, 0.15, 0.15),
-    part(box(0.03, 0.2, 0.03), ENGINE, 0.2, 0.15, 0.15),
-    part(cyl(0.04, 0.04, 0.1, 6), ENGINE, 0, 0.78, 0),
+    part(ball(0.32, 1), WHITE, 0, 0, -0.12, 0, 0, 0, 1, 0.95, 1.15),
+    part(ball(0.2, 1), GLASS, 0, 0.06, -0.34, 0, 0, 0, 1.1, 0.8, 0.8),
+    part(cyl(0.06, 0.03, 0.55, 6), WHITE, 0, 0.06, 0.3, HALF),
+    part(box(0.02, 0.2, 0.1), 0xef4444, 0, 0.14, 0.55),
+    part(box(0.035, 0.035, 0.6), ENGINE, -0.2, -0.42, -0.1),
+    part(box(0.035, 0.035, 0.6), ENGINE, 0.2, -0.42, -0.1),
+    part(box(0.03, 0.14, 0.03), ENGINE, -0.2, -0.34, -0.25),
+    part(box(0.03, 0.14, 0.03), ENGINE, 0.2, -0.34, -0.25),
+    part(box(0.03, 0.14, 0.03), ENGINE, -0.2, -0.34, 0.05),
+    part(box(0.03, 0.14, 0.03), ENGINE, 0.2, -0.34, 0.05),
+    part(cyl(0.04, 0.04, 0.14, 6), ENGINE, 0, 0.36, -0.12),
   ]);
 }
 
@@ -273,15 +279,18 @@ export function levelOf(name: string): number {
   return n >= 1 && n <= 9 ? n : 0;
 }
 
-function make(key: string, level: number): THREE.BufferGeometry {
-  const p = primitive(key);
-  if (p) return p;
+const PRIMITIVES = ['Cube', 'Sphere', 'Capsule', 'Cylinder', 'Plane', 'Quad'];
+
+function make(mesh: string, level: number): THREE.BufferGeometry {
+  // The primitives by their exact names; any other spelling names a model ("plane" is an airplane).
+  if (PRIMITIVES.includes(mesh)) return primitive(mesh.toLowerCase())!;
+  const key = mesh.toLowerCase();
   const has = (...words: string[]) => words.some((w) => key.includes(w));
   if (has('heli') && has('pad')) return helipad();
   if (has('heli', 'copter')) return helicopter();
   if (has('rotor')) return blades('up', 2);
   if (has('propeller', 'prop')) return blades('forward', 3);
-  if (has('airplane', 'aeroplane', 'jet', 'aircraft') || /^plane\s*\d/.test(key)) return airplane(level || 1);
+  if (has('airplane', 'aeroplane', 'jet', 'aircraft') || /^plane\b|^plane\d/.test(key)) return airplane(level || 1);
   if (has('road', 'runway', 'taxiway')) return road();
   if (has('gate', 'barrier')) return gate();
   if (has('terminal', 'building', 'hangar')) return terminal();
@@ -296,18 +305,19 @@ function make(key: string, level: number): THREE.BufferGeometry {
   if (has('coin', 'collectable', 'collectible')) return coin();
   if (has('half', 'slice')) return fruit(true);
   if (has('fruit', 'apple', 'melon', 'orange')) return fruit(false);
+  for (const p of ['sphere', 'capsule', 'cylinder', 'quad']) if (key.includes(p)) return primitive(p)!;
   if (has('ball')) return primitive('sphere')!;
   return primitive('cube')!;
 }
 
 /** The geometry for a renderer's mesh name; the material's name may give a plane's level. */
 export function geometryFor(mesh: string, material: string): THREE.BufferGeometry {
-  const key = mesh.trim().toLowerCase();
-  const level = levelOf(mesh) || levelOf(material.replace(/\s*\(Instance\)$/, ''));
-  const id = `${key}|${level}`;
+  const name = mesh.trim();
+  const level = levelOf(name) || levelOf(material.replace(/\s*\(Instance\)$/, ''));
+  const id = `${name}|${level}`;
   let g = cache.get(id);
   if (!g) {
-    g = make(key, level);
+    g = make(name, level);
     cache.set(id, g);
   }
   return g;

@@ -9,6 +9,7 @@ export interface CoreModule {
   _tarmac_touch(id: number, phase: number, x: number, y: number, overUi: number): void;
   _tarmac_click(id: number): void;
   _tarmac_pause(closing: number): void;
+  _tarmac_unload(): void;
 }
 declare const createCore: (options: Record<string, unknown>) => Promise<CoreModule>;
 export default createCore;

@@ -21,6 +21,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/save_backend_web.h"
+#include "platform/save_record.h"
 #include "platform/save_store.h"
 #include "platform/view.h"
 
@@ -184,6 +185,38 @@ EMSCRIPTEN_KEEPALIVE const char* tarmac_view() {
 EMSCRIPTEN_KEEPALIVE void tarmac_pause(int closing) {
   if (closing) SaveStore::Shared().Flush();
   else SaveStore::Shared().RequestFlush();
+}
+
+// Stops the running scene (if any), so that nothing saves over what a tool or test sets next.
+EMSCRIPTEN_KEEPALIVE void tarmac_unload() {
+  Core& c = TheCore();
+  c.content.reset();
+  c.engine.reset();
+}
+
+// For tests and tools: sets one number field of a saved record (keeping its stored type; a new
+// field is a float when `type` is 'f', an int when 'i'), after stopping the running scene. A page
+// reload then starts from it. Returns "" or why it could not.
+EMSCRIPTEN_KEEPALIVE const char* tarmac_save_set(const char* key, const char* file, const char* field, int type,
+                                                 double value) {
+  tarmac_unload();
+  SaveStore& store = SaveStore::Shared();
+  SaveRecord record;
+  if (const std::string* encoded = store.FindEncoded(key, file)) {
+    if (auto decoded = SaveRecord::Decode(*encoded)) record = std::move(*decoded);
+  }
+  const SaveField* old = record.Find(field);
+  SaveValueType t = old ? old->type() : type == 'i' ? SaveValueType::Int32 : SaveValueType::Float;
+  switch (t) {
+    case SaveValueType::Int32: record.Set(field, static_cast<std::int32_t>(value)); break;
+    case SaveValueType::Int64: record.Set(field, static_cast<std::int64_t>(value)); break;
+    case SaveValueType::Float: record.Set(field, static_cast<float>(value)); break;
+    case SaveValueType::Double: record.Set(field, value); break;
+    default: return Hand(std::string("field '") + field + "' is not a number");
+  }
+  if (!store.Save(key, record, file)) return Hand("the record could not be saved");
+  store.Flush();
+  return Hand("");
 }
 
 }  // extern "C"
