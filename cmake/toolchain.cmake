@@ -38,4 +38,9 @@ if(TARMAC_SANITIZE)
   target_compile_options(tarmac_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                          -fno-sanitize-recover=undefined)
   target_link_options(tarmac_flags INTERFACE -fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang 14 cannot emit its function-type check for coroutine frames under coverage
+    # instrumentation ("Cannot represent a difference across sections").
+    target_compile_options(tarmac_flags INTERFACE -fno-sanitize=function)
+  endif()
 endif()

@@ -53,10 +53,11 @@ SceneObject* Scene::Find(std::string_view path) const {
 }
 
 std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& root) {
-  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == &root; });
-  if (it == roots_.end()) return nullptr;
+  // Searched from the back: unloading takes roots from the end, which keeps teardown linear.
+  auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](auto& p) { return p.get() == &root; });
+  if (it == roots_.rend()) return nullptr;
   auto owned = std::move(*it);
-  roots_.erase(it);
+  roots_.erase(std::next(it).base());
   return owned;
 }
 

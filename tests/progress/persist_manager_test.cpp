@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "foundation/pool/object_pooler.h"
 #include "platform/component_registry.h"
+#include "platform/text.h"
 #include "platform/content_loader.h"
 #include "progress/persist_manager.h"
 #include "test_support.h"
@@ -48,6 +50,16 @@ TEST_F(PersistManagerTest, FirstStartKeepsTheStartingRecordRaisesOnceAndWritesNo
   EXPECT_FLOAT_EQ(PersistManager::Instance().AddButtonCostIndex(), 10);
   EXPECT_EQ(PersistManager::Instance().ActiveRoads(), 0);
   EXPECT_FALSE(SaveStore::Shared().Contains("PersistData", "PersistData")) << "nothing written yet";
+}
+
+TEST_F(PersistManagerTest, ThePoolFromContentBuildsItsCopiesBeforeAnyFirstFrame) {
+  GameRun run;
+  ASSERT_NE(run.scene, nullptr);
+  auto* pool = run.scene->Find("Pool")->GetComponent<ObjectPooler>();
+  ASSERT_EQ(pool->GetAllPooledObjects(0).size(), 3u);
+  SceneObject* copy = pool->GetPooledObject(0);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<Text3D>()->text, "+$1");
 }
 
 TEST_F(PersistManagerTest, EverySetSavesTheWholeRecordAndARestartBringsItBack) {

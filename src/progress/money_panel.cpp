@@ -1,0 +1,54 @@
+#include "progress/money_panel.h"
+
+#include "foundation/hub/event_manager.h"
+#include "platform/component_registry.h"
+#include "platform/number_format.h"
+#include "platform/scene_object.h"
+#include "platform/tween.h"
+#include "progress/persist_manager.h"
+
+using Game::Scripts::Managers::PersistManager;
+
+void MoneyPanel::OnCreate() { text = tarmac::Ref<tarmac::Text>(gameObject().GetComponentInChildren<tarmac::Text>()); }
+
+void MoneyPanel::OnEnable() { EventManager::OnPassThrough.Add(this, &MoneyPanel::EarMoney); }
+
+void MoneyPanel::OnDisable() { EventManager::OnPassThrough.Remove(this, &MoneyPanel::EarMoney); }
+
+void MoneyPanel::UpdateUI() {
+  if (tarmac::Text* label = text.Get()) label->text = "$" + tarmac::FormatFloat(moneyValue);
+}
+
+void MoneyPanel::OnLoadData() {
+  moneyValue = PersistManager::Instance().Money();
+  UpdateUI();
+}
+
+void MoneyPanel::Spend(float price) {
+  moneyValue -= price;
+  PersistManager::Instance().Money(moneyValue);
+  UpdateUI();
+}
+
+void MoneyPanel::EarMoney(int value) {
+  moneyValue += static_cast<float>(value);
+  PersistManager::Instance().Money(moneyValue);
+  UpdateUI();
+  // A punch still running ends at rest first, so punches never stack.
+  tarmac::Tween::Complete("punchTween", false);
+  if (tarmac::Image* icon = img.Get()) {
+    tarmac::Tween::PunchScale(icon->gameObject(), tarmac::Vector3::One() * 0.05f, 0.5f, 1, 1)
+        .SetEase(tarmac::Ease::Linear)
+        .SetId("punchTween");
+  }
+}
+
+namespace {
+const bool registered = tarmac::ComponentRegistry::Global()
+                            .Register<MoneyPanel>()
+                            .Field("img", &MoneyPanel::img)
+                            .Field("moneyValue", &MoneyPanel::moneyValue)
+                            .Op("UpdateUI", &MoneyPanel::UpdateUI)
+                            .Op("OnLoadData", &MoneyPanel::OnLoadData)
+                            .Done();
+}  // namespace

@@ -1,0 +1,36 @@
+// MoneyPanel: the airport's balance (`moneyValue`) and its label. Every earning announced on
+// the hub's OnPassThrough is added, saved and shown with a short punch of the panel's icon.
+// Purchases take their price through Spend, which also stores the balance, so the saved record
+// never holds a purchase without its cost. One per airport scene; main thread only.
+//
+//   moneyPanel->Spend(addPlaneButtonCost);   // buttons
+//   moneyPanel->UpdateUI();                  // after any other change of moneyValue
+#pragma once
+
+#include "platform/component.h"
+#include "platform/image.h"
+#include "platform/object.h"
+#include "platform/text.h"
+
+class MoneyPanel : public tarmac::Component {
+  TARMAC_COMPONENT(MoneyPanel)
+
+  tarmac::Ref<tarmac::Image> img;  // scene-configured: the icon punched on every earning
+  float moneyValue = 0;            // the balance; may go slightly below zero
+
+  // Writes "$" and the balance into the label.
+  void UpdateUI();
+  // A listener on the load-complete channel calls this: the saved balance replaces moneyValue.
+  void OnLoadData();
+  // Takes a purchase's price from the balance, stores the new balance and refreshes the label.
+  void Spend(float price);
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void EarMoney(int value);
+
+  tarmac::Ref<tarmac::Text> text;  // the first active label on this object or its children
+};
