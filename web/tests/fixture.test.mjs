@@ -70,6 +70,14 @@ test('a scene with content problems shows them on the page', async () => {
   await context.close();
 });
 
+test('an address naming no scene, or no plain name, says so', async () => {
+  for (const [query, words] of [['?fixture=nosuch', /nosuch\.scene\.json/], ['?fixture=..%2Fsecret', /not a scene name/]]) {
+    const { page, context } = await openGame(browser, server.url, query, { expectError: true });
+    assert.match(await page.locator('#error').innerText(), words);
+    await context.close();
+  }
+});
+
 test('the page can be added to a home screen', async () => {
   const { page, context } = await openGame(browser, server.url, '?fixture=showcase', { device: DESKTOP });
   const href = await page.locator('link[rel="manifest"]').getAttribute('href');
