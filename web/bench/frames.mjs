@@ -2,8 +2,8 @@
 //   node bench/frames.mjs [--scene airport] [--fixture showcase] [--planes 300] [--seconds 10]
 // With --planes the airport starts from a save holding that many planes, spread over the nine
 // levels (the fleet controller brings them back one per second per level). Figures: time from
-// navigation to the first drawn frame, then per frame the core (tick and view export) and the
-// drawing (three.js and the HTML UI), with the frame-rate limit lifted.
+// navigation to the first drawn frame, then per frame the core's tick, the view's export and
+// decoding, and the drawing (three.js and the HTML UI), with the frame-rate limit lifted.
 import { launchBrowser, startServer } from '../tests/harness.mjs';
 
 const arg = (name, fallback) => {
@@ -56,33 +56,33 @@ try {
   }
 
   await page.evaluate(() => {
-    window.__tarmac.stats.tickMs.length = 0;
-    window.__tarmac.stats.drawMs.length = 0;
+    for (const k of ['tickMs', 'viewMs', 'drawMs']) window.__tarmac.stats[k].length = 0;
   });
   const f0 = await page.evaluate(() => window.__tarmac.stats.frames);
   const t0 = Date.now();
-  const tick = [], draw = [];
+  const tick = [], view = [], draw = [];
   while (Date.now() - t0 < seconds * 1000) {
     await page.waitForTimeout(1000);
     const s = await page.evaluate(() => {
       const st = window.__tarmac.stats;
-      const out = { tick: [...st.tickMs], draw: [...st.drawMs] };
-      st.tickMs.length = 0;
-      st.drawMs.length = 0;
+      const out = { tick: [...st.tickMs], view: [...st.viewMs], draw: [...st.drawMs] };
+      for (const k of ['tickMs', 'viewMs', 'drawMs']) st[k].length = 0;
       return out;
     });
     tick.push(...s.tick);
+    view.push(...s.view);
     draw.push(...s.draw);
   }
   const frames = (await page.evaluate(() => window.__tarmac.stats.frames)) - f0;
-  const view = await page.evaluate(() => {
+  const sizes = await page.evaluate(() => {
     const v = window.__tarmac.lastView();
     return { renderers: v.renderers.length, trails: v.trails.length, texts: v.texts.length, ui: v.ui.length, bytes: window.__tarmac.core.viewText().length };
   });
-  console.log(`scene ${fixture ?? scene} at ${width} x ${height}; view: ${JSON.stringify(view)}`);
+  console.log(`scene ${fixture ?? scene} at ${width} x ${height}; view: ${JSON.stringify(sizes)}`);
   console.log(`first drawn frame: ${startups.map((x) => x.toFixed(0)).join(' / ')} ms after navigation (cold / warm / warm)`);
   console.log(`frames: ${frames} in ${seconds} s (${(frames / seconds).toFixed(1)} per second)`);
-  console.log(`core (tick + view): ${fmt(stats(tick))}`);
+  console.log(`core tick: ${fmt(stats(tick))}`);
+  console.log(`view export and decoding: ${fmt(stats(view))}`);
   console.log(`drawing (three.js + UI): ${fmt(stats(draw))}`);
 } finally {
   await browser.close();

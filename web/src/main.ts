@@ -20,7 +20,8 @@ const TITLES: Record<string, string> = { airport: 'Airport', club: 'Club', runne
 interface Stats {
   frames: number;
   firstFrameMs: number; // from navigation start to the end of the first drawn frame
-  tickMs: number[]; // recent frames: core tick and view export
+  tickMs: number[]; // recent frames: the core's tick
+  viewMs: number[]; // recent frames: the view's export and decoding
   drawMs: number[]; // recent frames: 3D drawing and UI
 }
 
@@ -42,7 +43,7 @@ class CoreStopped extends Error {}
 
 const $ = <T extends HTMLElement>(sel: string) => document.querySelector(sel) as T;
 
-const stats: Stats = { frames: 0, firstFrameMs: 0, tickMs: [], drawMs: [] };
+const stats: Stats = { frames: 0, firstFrameMs: 0, tickMs: [], viewMs: [], drawMs: [] };
 let lastView: View | null = null;
 window.__tarmac = { ready: false, scene: '', error: null, stats, core: null, lastView: () => lastView, renderer: null };
 
@@ -182,6 +183,7 @@ async function start() {
     if (failure) {
       throw new CoreStopped(failure);
     }
+    const tTick = performance.now();
     const view = core.view();
     const t1 = performance.now();
     if (view) {
@@ -190,7 +192,8 @@ async function start() {
       ui.update(view, height);
     }
     const t2 = performance.now();
-    keep(stats.tickMs, t1 - t0);
+    keep(stats.tickMs, tTick - t0);
+    keep(stats.viewMs, t1 - tTick);
     keep(stats.drawMs, t2 - t1);
     stats.frames++;
     if (stats.frames === 1) {

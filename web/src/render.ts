@@ -25,7 +25,6 @@ interface Drawn {
 
 interface Ribbon {
   points: { p: THREE.Vector3; t: number }[];
-  mesh: THREE.Mesh;
   seen: number;
 }
 
@@ -59,6 +58,11 @@ export class Renderer3D {
   private bursts: Burst[] = [];
   private textures = new Map<string, { texture: THREE.CanvasTexture; aspect: number }>();
   private burstGeometry = new THREE.TetrahedronGeometry(1);
+  private trailMesh: THREE.Mesh;
+  private trailCapacity = 0;
+  private tmp = new THREE.Vector3();
+  private prevSide = new THREE.Vector3();
+  private materials = new Map<string, THREE.MeshLambertMaterial>();
   private frame = 0;
   private width = 1;
   private height = 1;
@@ -78,6 +82,14 @@ export class Renderer3D {
     ground.rotation.x = -Math.PI / 2;
     ground.position.y = -0.03;
     this.scene.add(ground);
+    const trailGeometry = new THREE.BufferGeometry();
+    this.trailMesh = new THREE.Mesh(
+      trailGeometry,
+      new THREE.MeshBasicMaterial({ vertexColors: true, transparent: true, depthWrite: false, side: THREE.DoubleSide }),
+    );
+    this.trailMesh.frustumCulled = false;
+    this.trailMesh.renderOrder = 5;
+    this.scene.add(this.trailMesh);
   }
 
   resize(width: number, height: number): void {
@@ -100,10 +112,8 @@ export class Renderer3D {
       const key = `${r.mesh}|${r.material}`;
       let d = this.drawn.get(r.id);
       if (!d || d.geometryKey !== key) {
-        if (d) this.drop(d.mesh);
-        const mat = new THREE.MeshLambertMaterial({ vertexColors: true, flatShading: true });
-        d = { mesh: new THREE.Mesh(geometryFor(r.mesh, r.material), mat), geometryKey: key, seen: 0 };
-        d.mesh.matrixAutoUpdate = true;
+        if (d) this.scene.remove(d.mesh);
+        d = { mesh: new THREE.Mesh(geometryFor(r.mesh, r.material), this.materialFor(r.color)), geometryKey: key, seen: 0 };
         this.scene.add(d.mesh);
         this.drawn.set(r.id, d);
       }
@@ -112,17 +122,8 @@ export class Renderer3D {
       toPos(r.position, m.position);
       toRot(r.rotation, m.quaternion);
       m.scale.set(r.scale[0], r.scale[1], r.scale[2]);
-      const mat = m.material as THREE.MeshLambertMaterial;
-      setColor(r.color, mat.color);
-      const a = Math.max(0, Math.min(1, r.color[3]));
-      const transparent = a < 0.999;
-      if (mat.transparent !== transparent) {
-        mat.transparent = transparent;
-        mat.depthWrite = !transparent;
-        mat.needsUpdate = true;
-      }
-      mat.opacity = a;
-      m.visible = a > 0.002;
+      m.material = this.materialFor(r.color);
+      m.visible = r.color[3] > 0.002;
       if (r.animator) {
         const an = animators.get(r.animator);
         if (an && an.trigger) this.dance(m, an, r.id, view.time);
@@ -130,7 +131,7 @@ export class Renderer3D {
     }
     for (const [id, d] of this.drawn) {
       if (d.seen !== this.frame) {
-        this.drop(d.mesh);
+        this.scene.remove(d.mesh);
         this.drawn.delete(id);
       }
     }
@@ -138,6 +139,24 @@ export class Renderer3D {
     this.updateTrails(view.trails, view.time);
     this.updateEffects(view.effects, dt);
     this.renderer.render(this.scene, this.camera);
+  }
+
+  // Renderers of one colour and opacity share a material (fewer state changes when drawing).
+  private materialFor(c: Rgba): THREE.MeshLambertMaterial {
+    const q = (x: number) => Math.round(Math.max(0, Math.min(1, x)) * 255);
+    const key = `${q(c[0])},${q(c[1])},${q(c[2])},${q(c[3])}`;
+    let mat = this.materials.get(key);
+    if (!mat) {
+      if (this.materials.size > 512) {
+        for (const m of this.materials.values()) m.dispose();
+        this.materials.clear();
+      }
+      const a = q(c[3]) / 255;
+      mat = new THREE.MeshLambertMaterial({ vertexColors: true, flatShading: true, transparent: a < 1, opacity: a, depthWrite: a >= 1 });
+      setColor(c, mat.color);
+      this.materials.set(key, mat);
+    }
+    return mat;
   }
 
   private drop(o: THREE.Mesh | THREE.Sprite) {
@@ -266,67 +285,89 @@ export class Renderer3D {
     }
   }
 
+  // Every trail in one mesh: each ribbon's segments are written into shared buffers that grow
+  // as needed, so all trails are one draw call however many planes fly.
   private updateTrails(trails: TrailView[], time: number) {
     const camPos = this.camera.position;
+    let verts = 0;
     for (const tv of trails) {
       let r = this.ribbons.get(tv.id);
       if (!r) {
-        const geo = new THREE.BufferGeometry();
-        const mat = new THREE.MeshBasicMaterial({ vertexColors: true, transparent: true, depthWrite: false, side: THREE.DoubleSide });
-        r = { points: [], mesh: new THREE.Mesh(geo, mat), seen: 0 };
-        r.mesh.frustumCulled = false;
-        this.scene.add(r.mesh);
+        r = { points: [], seen: 0 };
         this.ribbons.set(tv.id, r);
       }
       r.seen = this.frame;
       const life = Math.max(0.05, tv.time);
-      const p = toPos(tv.position, new THREE.Vector3());
       const last = r.points[r.points.length - 1];
-      if (tv.emitting && (!last || last.p.distanceToSquared(p) > 1e-4)) r.points.push({ p, t: time });
-      else if (tv.emitting && last) last.t = time;
+      toPos(tv.position, this.tmp);
+      // A new point once the trail has moved a fraction of its width; else the head follows.
+      const step = Math.max(0.05, tv.width * 0.6);
+      if (tv.emitting) {
+        if (!last || last.p.distanceToSquared(this.tmp) > step * step) r.points.push({ p: this.tmp.clone(), t: time });
+        else if (r.points.length > 1) {
+          last.p.copy(this.tmp);
+          last.t = time;
+        }
+      }
       while (r.points.length && time - r.points[0].t > life) r.points.shift();
-      if (r.points.length > 400) r.points.splice(0, r.points.length - 400);
-      this.buildRibbon(r, tv, time, life, camPos);
+      if (r.points.length > 200) r.points.splice(0, r.points.length - 200);
+      if (r.points.length >= 2) verts += (r.points.length - 1) * 6;
     }
-    for (const [id, r] of this.ribbons) {
-      if (r.seen !== this.frame) {
-        this.scene.remove(r.mesh);
-        r.mesh.geometry.dispose();
-        (r.mesh.material as THREE.Material).dispose();
-        this.ribbons.delete(id);
+    for (const [id, r] of this.ribbons) if (r.seen !== this.frame) this.ribbons.delete(id);
+    const geo = this.trailMesh.geometry;
+    if (verts > this.trailCapacity || this.trailCapacity === 0) {
+      this.trailCapacity = Math.max(verts, this.trailCapacity * 2, 4096);
+      geo.setAttribute('position', new THREE.BufferAttribute(new Float32Array(this.trailCapacity * 3), 3).setUsage(THREE.DynamicDrawUsage));
+      geo.setAttribute('color', new THREE.BufferAttribute(new Float32Array(this.trailCapacity * 4), 4).setUsage(THREE.DynamicDrawUsage));
+    }
+    const pos = (geo.getAttribute('position') as THREE.BufferAttribute).array as Float32Array;
+    const col = (geo.getAttribute('color') as THREE.BufferAttribute).array as Float32Array;
+    let v = 0;
+    const dir = new THREE.Vector3(), toCam = new THREE.Vector3(), side = new THREE.Vector3(), prev = new THREE.Vector3();
+    for (const tv of trails) {
+      const r = this.ribbons.get(tv.id)!;
+      const n = r.points.length;
+      if (n < 2) continue;
+      const life = Math.max(0.05, tv.time);
+      setColor(tv.color, this.c);
+      const cr = this.c.r, cg = this.c.g, cb = this.c.b;
+      let pa = 0;
+      for (let i = 0; i < n; i++) {
+        const p = r.points[i].p;
+        dir.subVectors(r.points[Math.min(n - 1, i + 1)].p, r.points[Math.max(0, i - 1)].p);
+        toCam.subVectors(camPos, p);
+        side.crossVectors(dir, toCam).normalize().multiplyScalar(tv.width * 0.5 * (0.25 + (0.75 * i) / (n - 1)));
+        const a = Math.max(0, 1 - (time - r.points[i].t) / life) * tv.color[3];
+        if (i > 0) {
+          // Two triangles from the last pair of edge points to this pair.
+          const q = [prev.x + this.prevSide.x, prev.y + this.prevSide.y, prev.z + this.prevSide.z,
+            prev.x - this.prevSide.x, prev.y - this.prevSide.y, prev.z - this.prevSide.z,
+            p.x + side.x, p.y + side.y, p.z + side.z, p.x - side.x, p.y - side.y, p.z - side.z];
+          const alphas = [pa, pa, a, a];
+          for (const k of [0, 1, 2, 1, 3, 2]) {
+            pos[v * 3] = q[k * 3];
+            pos[v * 3 + 1] = q[k * 3 + 1];
+            pos[v * 3 + 2] = q[k * 3 + 2];
+            col[v * 4] = cr;
+            col[v * 4 + 1] = cg;
+            col[v * 4 + 2] = cb;
+            col[v * 4 + 3] = alphas[k];
+            v++;
+          }
+        }
+        prev.copy(p);
+        this.prevSide.copy(side);
+        pa = a;
       }
     }
-  }
-
-  private buildRibbon(r: Ribbon, tv: TrailView, time: number, life: number, camPos: THREE.Vector3) {
-    const n = r.points.length;
-    const geo = r.mesh.geometry;
-    if (n < 2) {
-      geo.setDrawRange(0, 0);
-      return;
+    geo.setDrawRange(0, v);
+    if (v > 0) {
+      (geo.getAttribute('position') as THREE.BufferAttribute).addUpdateRange(0, v * 3);
+      (geo.getAttribute('color') as THREE.BufferAttribute).addUpdateRange(0, v * 4);
+      geo.getAttribute('position').needsUpdate = true;
+      geo.getAttribute('color').needsUpdate = true;
     }
-    const pos = new Float32Array(n * 2 * 3);
-    const col = new Float32Array(n * 2 * 4);
-    setColor(tv.color, this.c);
-    const dir = new THREE.Vector3(), toCam = new THREE.Vector3(), side = new THREE.Vector3();
-    for (let i = 0; i < n; i++) {
-      const a = r.points[Math.max(0, i - 1)].p, b = r.points[Math.min(n - 1, i + 1)].p, p = r.points[i].p;
-      dir.subVectors(b, a);
-      toCam.subVectors(camPos, p);
-      side.crossVectors(dir, toCam).normalize().multiplyScalar(tv.width * 0.5 * (i / (n - 1)));
-      pos.set([p.x + side.x, p.y + side.y, p.z + side.z, p.x - side.x, p.y - side.y, p.z - side.z], i * 6);
-      const alpha = Math.max(0, 1 - (time - r.points[i].t) / life) * tv.color[3];
-      col.set([this.c.r, this.c.g, this.c.b, alpha, this.c.r, this.c.g, this.c.b, alpha], i * 8);
-    }
-    const idx: number[] = [];
-    for (let i = 0; i < n - 1; i++) {
-      const k = i * 2;
-      idx.push(k, k + 1, k + 2, k + 1, k + 3, k + 2);
-    }
-    geo.setAttribute('position', new THREE.BufferAttribute(pos, 3));
-    geo.setAttribute('color', new THREE.BufferAttribute(col, 4));
-    geo.setIndex(idx);
-    geo.setDrawRange(0, idx.length);
+    this.trailMesh.visible = v > 0;
   }
 
   private updateEffects(effects: EffectView[], dt: number) {
