@@ -9,24 +9,33 @@ constexpr const char* kKey = "PersistData";
 constexpr const char* kFile = "PersistData";
 }  // namespace
 
+// The record's fields, listed once for both the save layout and the content registry.
+template <class Builder>
+Builder& DescribeFields(Builder& b) {
+  return b.Field("money", &PersistData::money)
+      .Field("addButtonCostIndex", &PersistData::addButtonCostIndex)
+      .Field("sizeUpButtonIndex", &PersistData::sizeUpButtonIndex)
+      .Field("incomeButtonIndex", &PersistData::incomeButtonIndex)
+      .Field("mergeButtonIndex", &PersistData::mergeButtonIndex)
+      .Field("activeRoads", &PersistData::activeRoads)
+      .Field("activeGates", &PersistData::activeGates)
+      .Field("lvl1planes", &PersistData::lvl1planes)
+      .Field("lvl2planes", &PersistData::lvl2planes)
+      .Field("lvl3planes", &PersistData::lvl3planes)
+      .Field("lvl4planes", &PersistData::lvl4planes)
+      .Field("lvl5planes", &PersistData::lvl5planes)
+      .Field("lvl6planes", &PersistData::lvl6planes)
+      .Field("lvl7planes", &PersistData::lvl7planes)
+      .Field("lvl8planes", &PersistData::lvl8planes)
+      .Field("lvl9planes", &PersistData::lvl9planes);
+}
+
 const tarmac::SaveLayout<PersistData>& PersistData::Layout() {
-  static const auto layout = tarmac::SaveLayout<PersistData>()
-                                 .Field("money", &PersistData::money)
-                                 .Field("addButtonCostIndex", &PersistData::addButtonCostIndex)
-                                 .Field("sizeUpButtonIndex", &PersistData::sizeUpButtonIndex)
-                                 .Field("incomeButtonIndex", &PersistData::incomeButtonIndex)
-                                 .Field("mergeButtonIndex", &PersistData::mergeButtonIndex)
-                                 .Field("activeRoads", &PersistData::activeRoads)
-                                 .Field("activeGates", &PersistData::activeGates)
-                                 .Field("lvl1planes", &PersistData::lvl1planes)
-                                 .Field("lvl2planes", &PersistData::lvl2planes)
-                                 .Field("lvl3planes", &PersistData::lvl3planes)
-                                 .Field("lvl4planes", &PersistData::lvl4planes)
-                                 .Field("lvl5planes", &PersistData::lvl5planes)
-                                 .Field("lvl6planes", &PersistData::lvl6planes)
-                                 .Field("lvl7planes", &PersistData::lvl7planes)
-                                 .Field("lvl8planes", &PersistData::lvl8planes)
-                                 .Field("lvl9planes", &PersistData::lvl9planes);
+  static const auto layout = [] {
+    tarmac::SaveLayout<PersistData> l;
+    DescribeFields(l);
+    return l;
+  }();
   return layout;
 }
 
@@ -39,25 +48,11 @@ void PersistManager::LoadData() {
 
 namespace {
 // Content writes the starting record inline, field by field.
-const bool registeredData = tarmac::ComponentRegistry::Global()
-                                .RegisterRecord<PersistData>()
-                                .Field("money", &PersistData::money)
-                                .Field("addButtonCostIndex", &PersistData::addButtonCostIndex)
-                                .Field("sizeUpButtonIndex", &PersistData::sizeUpButtonIndex)
-                                .Field("incomeButtonIndex", &PersistData::incomeButtonIndex)
-                                .Field("mergeButtonIndex", &PersistData::mergeButtonIndex)
-                                .Field("activeRoads", &PersistData::activeRoads)
-                                .Field("activeGates", &PersistData::activeGates)
-                                .Field("lvl1planes", &PersistData::lvl1planes)
-                                .Field("lvl2planes", &PersistData::lvl2planes)
-                                .Field("lvl3planes", &PersistData::lvl3planes)
-                                .Field("lvl4planes", &PersistData::lvl4planes)
-                                .Field("lvl5planes", &PersistData::lvl5planes)
-                                .Field("lvl6planes", &PersistData::lvl6planes)
-                                .Field("lvl7planes", &PersistData::lvl7planes)
-                                .Field("lvl8planes", &PersistData::lvl8planes)
-                                .Field("lvl9planes", &PersistData::lvl9planes)
-                                .Done();
+const bool registeredData = [] {
+  auto builder = tarmac::ComponentRegistry::Global().RegisterRecord<PersistData>();
+  DescribeFields(builder);
+  return true;
+}();
 const bool registered = tarmac::ComponentRegistry::Global()
                             .Register<PersistManager>()
                             .Field("dontDestroy", &PersistManager::dontDestroy)

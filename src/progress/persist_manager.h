@@ -64,6 +64,16 @@ class PersistManager : public Game::Scripts::Utilities::Singleton<PersistManager
   void Level3Planes(int v) { Set(data.lvl3planes, v); }
   int Level4Planes() const { return data.lvl4planes; }
   void Level4Planes(int v) { Set(data.lvl4planes, v); }
+  int Level5Planes() const { return data.lvl5planes; }
+  void Level5Planes(int v) { Set(data.lvl5planes, v); }
+  int Level6Planes() const { return data.lvl6planes; }
+  void Level6Planes(int v) { Set(data.lvl6planes, v); }
+  int Level7Planes() const { return data.lvl7planes; }
+  void Level7Planes(int v) { Set(data.lvl7planes, v); }
+  int Level8Planes() const { return data.lvl8planes; }
+  void Level8Planes(int v) { Set(data.lvl8planes, v); }
+  int Level9Planes() const { return data.lvl9planes; }
+  void Level9Planes(int v) { Set(data.lvl9planes, v); }
 
   // First-frame step: one load.
   void OnStart() override { LoadData(); }

@@ -1,0 +1,10 @@
+#include "airport/fleet/check_passability.h"
+
+#include "platform/component_registry.h"
+
+namespace {
+const bool registered = tarmac::ComponentRegistry::Global()
+                            .Register<CheckPassability>()
+                            .Field("isavailable", &CheckPassability::isavailable)
+                            .Done();
+}  // namespace

@@ -1,0 +1,9 @@
+#include "club/characters/dancer.h"
+
+#include "platform/component_registry.h"
+
+namespace Game::Scripts::Characters {
+namespace {
+const bool registered = tarmac::ComponentRegistry::Global().Register<Dancer>().Done();
+}  // namespace
+}  // namespace Game::Scripts::Characters

@@ -1,0 +1,12 @@
+// Dancer: marks a character that dances; no fields and no behaviour.
+#pragma once
+
+#include "platform/component.h"
+
+namespace Game::Scripts::Characters {
+
+class Dancer : public tarmac::Component {
+  TARMAC_COMPONENT(Dancer)
+};
+
+}  // namespace Game::Scripts::Characters

@@ -1,0 +1,12 @@
+#include "club/managers/audio_manager.h"
+
+#include "platform/component_registry.h"
+
+namespace Game::Scripts::Managers {
+namespace {
+const bool registered = tarmac::ComponentRegistry::Global()
+                            .Register<AudioManager>()
+                            .Field("dontDestroy", &AudioManager::dontDestroy)
+                            .Done();
+}  // namespace
+}  // namespace Game::Scripts::Managers

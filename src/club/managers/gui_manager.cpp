@@ -1,0 +1,12 @@
+#include "club/managers/gui_manager.h"
+
+#include "platform/component_registry.h"
+
+namespace Game::Scripts::Managers {
+namespace {
+const bool registered = tarmac::ComponentRegistry::Global()
+                            .Register<GuiManager>()
+                            .Field("dontDestroy", &GuiManager::dontDestroy)
+                            .Done();
+}  // namespace
+}  // namespace Game::Scripts::Managers

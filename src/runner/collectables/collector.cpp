@@ -1,0 +1,27 @@
+#include "runner/collectables/collector.h"
+
+#include "platform/collider.h"
+#include "platform/collision.h"
+#include "platform/component_registry.h"
+#include "platform/scene_object.h"
+#include "runner/collectables/i_collectible.h"
+
+namespace Game::Scripts::Runner {
+
+namespace {
+void CollectFrom(tarmac::SceneObject& touched, Collector& collector) {
+  if (ICollectible* collectible = touched.GetComponent<ICollectible>()) collectible->Collect(collector);
+}
+}  // namespace
+
+void Collector::OnTriggerEnter(tarmac::Collider& other) { CollectFrom(other.gameObject(), *this); }
+
+void Collector::OnCollisionEnter(const tarmac::Collision& collision) {
+  if (collision.collider) CollectFrom(collision.collider->gameObject(), *this);
+}
+
+namespace {
+const bool registered = tarmac::ComponentRegistry::Global().Register<Collector>().Done();
+}  // namespace
+
+}  // namespace Game::Scripts::Runner

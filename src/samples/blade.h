@@ -1,0 +1,50 @@
+// Blade: follows the pointer across the scene while the primary pointer is held, draws a trail,
+// and can cut (its sphere collider is enabled) only while it moves fast enough. The pointer is
+// followed by casting a ray from the main camera through it; the blade's own colliders are not
+// part of what it points at. Its object carries a kinematic rigid body (moved, not simulated)
+// and a sphere collider. Owned by its scene object.
+//
+// Idle (not cutting, collider disabled) -> press: cutting, a new trail attached -> release:
+// idle, the trail left in the world and destroyed 1 second later. A press and a release in the
+// same frame count as a press only.
+//
+//   (scene) Blade { bladeTrail: {template: "templates/fruit/BladeTrail"}, minCuttingVelocity: 0.001 }
+#pragma once
+
+#include <optional>
+
+#include "platform/camera.h"
+#include "platform/collider.h"
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/rigid_body.h"
+#include "platform/scene_object.h"
+#include "platform/vector.h"
+
+class Blade : public tarmac::Component {
+  TARMAC_COMPONENT(Blade)
+
+  tarmac::Ref<tarmac::SceneObject> bladeTrail;  // scene-configured
+  // The blade cuts while (distance moved since the last cast) x (frame duration) exceeds this.
+  float minCuttingVelocity = 0.001f;
+
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  void StartCutting();
+  void StopCutting();
+  void UpdateCut();
+  // Where the ray from `cam` through the pointer first meets a collider of the scene, if it
+  // does (no length limit).
+  std::optional<tarmac::Vector3> PointerCast() const;
+  // Ends the current cut's trail: it stays where it is in the world and goes a second later.
+  void LeaveTrail();
+
+  bool isCutting = false;
+  tarmac::Vector3 prevoiusPosition;
+  tarmac::Ref<tarmac::SceneObject> currentBladeTrail;
+  tarmac::Ref<tarmac::RigidBody> rb;
+  tarmac::Ref<tarmac::SphereCollider> sphereCollider;
+  tarmac::Ref<tarmac::Camera> cam;
+};

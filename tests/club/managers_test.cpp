@@ -1,0 +1,52 @@
+// The club's managers: the balance label every frame, the level index, the singletons.
+#include "club/managers/audio_manager.h"
+#include "club/managers/gui_manager.h"
+#include "club/managers/level_manager.h"
+#include "club_fixture.h"
+
+namespace club_test {
+namespace {
+
+class ClubManagers : public ClubTest {};
+
+TEST_F(ClubManagers, TheBalanceLabelShowsTheSavedBalanceFromTheNextFrame) {
+  Start();
+  tarmac::Text& label = *Find<GameManager>().moneyText.Get();
+  struct Case {
+    float money;
+    const char* shown;
+  } cases[] = {{0, "0"}, {4.5f, "4.5"}, {7.16f, "7.16"}, {1234567.f, "1234567"}, {1e7f, "1E+07"},
+               {123456789.f, "1.234568E+08"}, {-0.25f, "-0.25"}};
+  for (auto& c : cases) {
+    persist().Money(c.money);
+    Run(1);
+    EXPECT_EQ(label.text, c.shown) << c.money;
+  }
+  // An earning shows up on the label of the frame after it.
+  persist().Money(0);
+  Place(State::First);
+  RunSeconds(1);
+  Run(1);
+  EXPECT_EQ(label.text, "3");
+}
+
+TEST_F(ClubManagers, LevelIndexIsAPlainPropertyAndRaisesNothing) {
+  Start();
+  auto& levels = Managers::LevelManager::Instance();
+  EXPECT_EQ(levels.LevelIndex(), 0);
+  int before = levels.onLevelStart.Get()->ListenerCount();
+  levels.LevelIndex(3);
+  EXPECT_EQ(levels.LevelIndex(), 3);
+  EXPECT_EQ(levels.onLevelStart.Get()->ListenerCount(), before);
+}
+
+TEST_F(ClubManagers, EachManagerIsTheOneOfTheScene) {
+  Start();
+  EXPECT_EQ(&GameManager::Instance(), &Find<GameManager>());
+  EXPECT_EQ(&Managers::AudioManager::Instance(), &Find<Managers::AudioManager>());
+  EXPECT_EQ(&Managers::GuiManager::Instance(), &Find<Managers::GuiManager>());
+  EXPECT_EQ(Find<GameManager>().settings.Get()->customerLevelIncome.size(), 3u);
+}
+
+}  // namespace
+}  // namespace club_test

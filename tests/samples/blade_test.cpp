@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "platform/camera.h"
+#include "platform/collider.h"
+#include "platform/input.h"
+#include "platform/rigid_body.h"
+#include "platform/trail.h"
+#include "samples/blade.h"
+#include "test_support.h"
+
+using namespace tarmac;
+
+namespace {
+
+// An orthographic camera looks along +z at a wall whose face is the plane z = -0.5; the blade
+// follows the pointer over that face.
+class BladeTest : public tarmac::testing::EngineTest {
+ protected:
+  SceneObject trailTemplate{"Trail"};
+  Camera* cam = nullptr;
+  SceneObject* bladeObject = nullptr;
+  SphereCollider* sphere = nullptr;
+  Blade* blade = nullptr;
+
+  BladeTest() {
+    trailTemplate.AddComponent<Trail>();
+    SceneObject& c = scene.CreateObject("Camera");
+    c.transform().SetPosition({0, 0, -10});
+    cam = &c.AddComponent<Camera>();
+    cam->orthographic = true;
+    SceneObject& wall = scene.CreateObject("Wall");
+    wall.AddComponent<BoxCollider>().size = {10, 100, 1};
+    bladeObject = &scene.CreateObject("Blade");
+    auto& rb = bladeObject->AddComponent<RigidBody>();
+    rb.isKinematic = true;
+    rb.useGravity = false;
+    sphere = &bladeObject->AddComponent<SphereCollider>();
+    sphere->radius = 0.25f;
+    sphere->SetEnabled(false);
+    blade = &bladeObject->AddComponent<Blade>();
+    blade->bladeTrail = Ref<SceneObject>(&trailTemplate);
+    Run(1);
+  }
+  Vector2 Screen(float x, float y) {
+    Vector3 s = cam->WorldToScreenPoint({x, y, -0.5f});
+    return {s.x, s.y};
+  }
+  void Pointer(PointerPhase phase, float x, float y) {
+    engine.input().PushPointer(phase, Screen(x, y));
+    Run(1);
+  }
+  Vector3 BladeAt() const { return bladeObject->transform().position(); }
+  bool CanCut() const { return sphere->enabled(); }
+  SceneObject* AttachedTrail() const { return bladeObject->GetChild(0); }
+};
+
+TEST_F(BladeTest, AtSixtyFramesASecondOnlyAFastEnoughMoveCanCut) {
+  struct Case {
+    float step;   // units moved between two frames
+    bool cuts;    // v = step / 60 against 0.001
+  } cases[] = {{0.03f, false}, {0.12f, true}, {0.05f, false}, {0.08f, true}, {0, false}};
+  float x = -2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    Pointer(PointerPhase::Down, x, 1);
+    EXPECT_FALSE(CanCut()) << "a press alone never cuts";
+    x += c.step;
+    Pointer(PointerPhase::Move, x, 1);
+    EXPECT_EQ(CanCut(), c.cuts);
+    Pointer(PointerPhase::Up, x, 1);
+    EXPECT_FALSE(CanCut());
+    x += 0.5f;
+  }
+}
+
+TEST_F(BladeTest, TheBladeFollowsThePointerOverTheSceneWhileHeld) {
+  Pointer(PointerPhase::Down, 1, 2);
+  Pointer(PointerPhase::Move, 1.5f, 2.5f);
+  Run(1);  // the rigid body takes its new place in the next physics step
+  EXPECT_NEAR(BladeAt().x, 1.5f, 1e-3f);
+  EXPECT_NEAR(BladeAt().y, 2.5f, 1e-3f);
+  EXPECT_NEAR(BladeAt().z, -0.5f, 1e-3f);
+  Pointer(PointerPhase::Up, 1.5f, 2.5f);
+  engine.input().PushPointer(PointerPhase::Move, Screen(-1, -1));  // hovering, not held
+  Run(3);
+  EXPECT_NEAR(BladeAt().x, 1.5f, 1e-3f) << "idle: the blade stays";
+}
+
+TEST_F(BladeTest, HoldingStillKeepsTheTrailOnTheBladeAndCannotCut) {
+  Pointer(PointerPhase::Down, 0, 0);
+  Run(30);
+  EXPECT_FALSE(CanCut());
+  SceneObject* trail = AttachedTrail();
+  ASSERT_NE(trail, nullptr);
+  EXPECT_NE(trail->GetComponent<Trail>(), nullptr);
+  EXPECT_EQ(bladeObject->ChildCount(), 1);
+}
+
+TEST_F(BladeTest, ReleasingLeavesTheTrailInTheWorldForOneSecond) {
+  Pointer(PointerPhase::Down, 0, 0);
+  Pointer(PointerPhase::Move, 1, 0);
+  Run(1);
+  Ref<SceneObject> trail(AttachedTrail());
+  ASSERT_TRUE(trail);
+  const Vector3 where = trail->transform().position();
+  Pointer(PointerPhase::Up, 1, 0);
+  ASSERT_TRUE(trail);
+  EXPECT_EQ(trail->parent(), nullptr) << "detached where the cut ended";
+  EXPECT_NEAR(Vector3::Distance(trail->transform().position(), where), 0, 1e-4f);
+  EXPECT_EQ(bladeObject->ChildCount(), 0);
+  Run(50);
+  EXPECT_TRUE(trail);
+  Run(15);
+  EXPECT_FALSE(trail) << "destroyed a second after the release";
+}
+
+TEST_F(BladeTest, AReleaseWithoutAPressHasNoTrailToLeave) {
+  Pointer(PointerPhase::Up, 0, 0);
+  EXPECT_EQ(bladeObject->ChildCount(), 0);
+  Pointer(PointerPhase::Move, 2, 2);
+  Run(2);
+  EXPECT_NEAR(BladeAt().x, 0, 1e-6f) << "not cutting: nothing follows the pointer";
+
+  Pointer(PointerPhase::Down, 0, 0);
+  Pointer(PointerPhase::Up, 0, 0);
+  Run(70);  // that trail is gone
+  Pointer(PointerPhase::Up, 0, 0);  // a second release: none left to detach
+  EXPECT_EQ(bladeObject->ChildCount(), 0);
+}
+
+TEST_F(BladeTest, APressAndReleaseInOneFrameIsAPressAndTheNextPressLeavesNoTrailBehind) {
+  engine.input().PushPointer(PointerPhase::Down, Screen(0, 0));
+  engine.input().PushPointer(PointerPhase::Up, Screen(0, 0));
+  Run(1);
+  ASSERT_EQ(bladeObject->ChildCount(), 1) << "counted as a press: cutting, with a trail";
+  Pointer(PointerPhase::Move, 0.5f, 0);  // the pointer is up, but the blade still cuts
+  Run(1);
+  EXPECT_NEAR(BladeAt().x, 0.5f, 1e-3f);
+  Ref<SceneObject> first(AttachedTrail());
+  Pointer(PointerPhase::Down, 0.5f, 0);
+  EXPECT_EQ(bladeObject->ChildCount(), 1) << "one trail rides on the blade";
+  EXPECT_EQ(first->parent(), nullptr);
+  Run(61);
+  EXPECT_FALSE(first);
+}
+
+TEST_F(BladeTest, FramesWithoutAHitChangeNothing) {
+  Pointer(PointerPhase::Down, 0, 0);
+  Pointer(PointerPhase::Move, 0.5f, 0);
+  ASSERT_TRUE(CanCut());
+  engine.input().PushPointer(PointerPhase::Move, {-5000, 0});  // past the wall: the ray meets nothing
+  Run(3);
+  EXPECT_TRUE(CanCut()) << "the collider keeps its state";
+  EXPECT_NEAR(BladeAt().x, 0.5f, 1e-3f);
+  Pointer(PointerPhase::Move, 0.53f, 0);
+  EXPECT_FALSE(CanCut()) << "measured from the last hit: 0.03 units, too slow";
+}
+
+TEST_F(BladeTest, TheBladeDoesNotPointAtItsOwnSphere) {
+  Pointer(PointerPhase::Down, 0, 0);
+  Pointer(PointerPhase::Move, 1, 0);
+  ASSERT_TRUE(CanCut());
+  Run(20);  // held still with the sphere enabled in front of the wall
+  EXPECT_FALSE(CanCut());
+  EXPECT_NEAR(BladeAt().z, -0.5f, 1e-3f) << "it stays on the wall, not creeping towards the camera";
+}
+
+}  // namespace
