@@ -218,7 +218,7 @@ TEST(GateManagerContent, BrokenGateListsAndMissingReferencesStopTheScene) {
        "FirstGates[1]: is 'G2' but ThirdGates[1] is 'G1'"},
       {[](nlohmann::json& f) { f["SecondGates"][3] = Gate("g9"); }, "SecondGates[3]: is 'G9' but ThirdGates[3] is 'G3'"},
       {[](nlohmann::json& f) { f["FirstGates"] = {Gate("g0"), nullptr}; }, "FirstGates[1]: must be set"},
-      {[](nlohmann::json& f) { f["ThirdGates"] = {Gate("g0")}; }, "SecondGatess: has 5 gates, more than ThirdGates (1)"},
+      {[](nlohmann::json& f) { f["ThirdGates"] = nlohmann::json::array({Gate("g0")}); }, "SecondGatess: has 5 gates, more than ThirdGates (1)"},
       {[](nlohmann::json& f) { f.erase("incomeButton"); }, "GateManager.incomeButton: must be set"},
       {[](nlohmann::json& f) { f.erase("addGateButton"); }, "GateManager.addGateButton: must be set"},
       {[](nlohmann::json& f) { f.erase("moneyPanel"); }, "GateManager.moneyPanel: must be set"},
