@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make play` and `make test`. See README.md.
-.PHONY: setup play test test-native test-asan test-wasm build-release build-asan build-wasm bench clean
+.PHONY: setup play test test-native test-asan test-wasm build-release build-asan build-wasm build-web bench clean
 
 JOBS ?= $(shell nproc)
 
@@ -25,6 +25,10 @@ test: build-release build-asan build-wasm
 	ctest --preset asan
 	ctest --preset wasm
 	@./tools/run-checks.sh
+
+# The browser game: the wasm core and the front end in web/dist.
+build-web: setup
+	@./tools/build-web.sh
 
 bench: build-release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done

@@ -92,7 +92,16 @@ class Exporter {
       u.rect = frame.CanvasRect();
       if (image) u.image = UiImageView{image->sprite, image->color, image->type, image->fillMethod, image->fillAmount()};
       if (text) u.text = UiTextView{text->text, text->color, text->fontSize};
-      if (button) u.button = button->interactable;
+      if (button) {
+        u.button = button->interactable;
+        for (const auto& b : button->onClick.bound()) {
+          if (!b.op || !b.target) continue;
+          const std::string& op = b.op->name;
+          bool seen = (" " + u.action + " ").find(" " + op + " ") != std::string::npos;
+          if (!seen) u.action += (u.action.empty() ? "" : " ") + op;
+        }
+      }
+      u.name = o.name();
       view_.ui.push_back(std::move(u));
       childParent = o.InstanceId();
     }
@@ -303,6 +312,7 @@ std::string ToJson(const View& v) {
     w.Char(',');
     if (u.button) w.Bool(*u.button);
     else w.Raw("null");
+    w.Char(','), w.Str(u.action), w.Char(','), w.Str(u.name);
     w.Char(']');
   }
   w.Raw("]}");

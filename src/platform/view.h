@@ -102,6 +102,8 @@ struct UiElementView {
   std::optional<UiImageView> image;
   std::optional<UiTextView> text;
   std::optional<bool> button;  // present for buttons: whether it is interactable
+  std::string action;  // buttons: the operations bound to the click in content, each name once, space-separated
+  std::string name;    // the element's object name
 };
 
 struct View {

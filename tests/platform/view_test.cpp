@@ -134,8 +134,26 @@ TEST_F(ViewTest, AHeadlessReaderSeesEveryActiveElement) {
   EXPECT_EQ(ui[1][1], button->InstanceId()) << "the label sits in the button";
   EXPECT_EQ(ui[1][7][0], "$12");
   EXPECT_TRUE(ui[1][8].is_null());
+  EXPECT_EQ(ui[0][10], "Buy");
+  EXPECT_EQ(ui[1][9], "") << "no action without a button";
+  EXPECT_EQ(ui[1][10], "Price");
   EXPECT_EQ(ui[2][6][5], 1) << "filled";
   EXPECT_NEAR(ui[2][6][7].get<double>(), 0.3, 1e-6);
+}
+
+TEST_F(ViewTest, AButtonNamesTheOperationsItsClickIsBoundTo) {
+  static const OperationInfo add{"AddPlane", OpArgKind::None, [](Component&, const OpArg&) {}};
+  static const OperationInfo merge{"Merge", OpArgKind::None, [](Component&, const OpArg&) {}};
+  Button& b = *button->GetComponent<Button>();
+  Image& target = *button->GetComponent<Image>();
+  b.onClick.Bind(target, add);
+  b.onClick.Bind(target, add);  // two components answering the same operation: named once
+  b.onClick.Bind(target, merge);
+  Run(1);
+  EXPECT_EQ(Export()["ui"][0][9], "AddPlane Merge");
+  b.onClick.bound().clear();
+  Run(1);
+  EXPECT_EQ(Export()["ui"][0][9], "") << "bound only in code, or not at all";
 }
 
 TEST_F(ViewTest, IdsStayTheSameFromFrameToFrameAndElementsComeAndGo) {

@@ -1,0 +1,222 @@
+// The browser build's entry points: the functions the page calls on the core (web/src/core.ts
+// wraps them in a typed API). One engine at a time, on the page's thread. Content is bundled
+// into the module's file system (assets/ at /assets, the browser tests' scenes at
+// /fixtures/web) and read and checked by the same loader as natively; saves go to local storage.
+// Texts returned to the page stay valid until the next call that returns text.
+//
+//   core.tarmac_load("assets", "airport");   // "" or the content's problems, one per line
+//   core.tarmac_set_screen(390, 844); core.tarmac_tick(1 / 60); JSON.parse(core.tarmac_view());
+#include <dirent.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/content_loader.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/save_backend_web.h"
+#include "platform/save_record.h"
+#include "platform/save_store.h"
+#include "platform/view.h"
+
+namespace {
+
+using namespace tarmac;
+
+struct Core {
+  std::unique_ptr<Engine> engine;
+  std::shared_ptr<ContentLoader> content;
+  std::string text;  // the last text handed to the page
+  std::string failure;  // set when a frame threw: the engine is not ticked again
+  bool storageInstalled = false;
+};
+
+Core& TheCore() {
+  static Core core;
+  return core;
+}
+
+const char* Hand(std::string text) {
+  Core& c = TheCore();
+  c.text = std::move(text);
+  return c.text.c_str();
+}
+
+PointerPhase PhaseOf(int phase) {
+  switch (phase) {
+    case 0: return PointerPhase::Down;
+    case 2: return PointerPhase::Up;
+    case 3: return PointerPhase::Stationary;
+    default: return PointerPhase::Move;
+  }
+}
+
+// Whether a name is a plain file-name part, safe to join to a bundled folder.
+bool IsPlainName(const std::string& s) {
+  if (s.empty() || s.size() > 100) return false;
+  return std::all_of(s.begin(), s.end(), [](char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-';
+  });
+}
+
+// The bundled content folders the page may load from.
+bool IsContentRoot(const std::string& root) { return root == "assets" || root == "fixtures/web"; }
+
+}  // namespace
+
+extern "C" {
+
+// Names of the scenes under a content folder ("airport\nclub\n..."), sorted.
+EMSCRIPTEN_KEEPALIVE const char* tarmac_scenes(const char* rootText) {
+  std::string root = rootText ? rootText : "";
+  std::vector<std::string> names;
+  if (IsContentRoot(root)) {
+    if (DIR* dir = opendir((root + "/scenes").c_str())) {
+      constexpr std::string_view kSuffix = ".scene.json";
+      while (dirent* e = readdir(dir)) {
+        std::string n = e->d_name;
+        if (n.size() > kSuffix.size() && n.compare(n.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0)
+          names.push_back(n.substr(0, n.size() - kSuffix.size()));
+      }
+      closedir(dir);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (auto& n : names) out += n + "\n";
+  return Hand(std::move(out));
+}
+
+// Starts a fresh engine on scene `name` of content folder `root`. Returns "" when the scene
+// runs, or its problems (one per line) when it does not; the old engine is gone either way.
+EMSCRIPTEN_KEEPALIVE const char* tarmac_load(const char* rootText, const char* nameText) {
+  Core& c = TheCore();
+  std::string root = rootText ? rootText : "", name = nameText ? nameText : "";
+  if (!c.storageInstalled) {
+    SaveStore::Shared().SetBackend(std::make_unique<WebSaveBackend>(MakeBrowserLocalStorage()));
+    c.storageInstalled = true;
+  }
+  c.content.reset();
+  c.engine.reset();
+  c.failure.clear();
+  if (!IsContentRoot(root)) return Hand("no content folder '" + root + "' in this build");
+  if (!IsPlainName(name)) return Hand("'" + name + "' is not a scene name (letters, digits, '-' and '_')");
+  try {
+    c.engine = std::make_unique<Engine>();
+    c.content = content::Install(*c.engine, root);
+    if (c.engine->LoadScene(name)) return Hand("");
+    std::string problems;
+    for (const ContentProblem& p : c.content->lastProblems()) problems += p.ToString() + "\n";
+    if (problems.empty()) problems = "scene '" + name + "' did not start\n";
+    c.content.reset();
+    c.engine.reset();
+    return Hand(problems);
+  } catch (const std::exception& e) {
+    c.content.reset();
+    c.engine.reset();
+    return Hand(std::string("scene '") + name + "' failed to start: " + e.what() + "\n");
+  }
+}
+
+// The screen (the game's drawing area) in pixels.
+EMSCRIPTEN_KEEPALIVE void tarmac_set_screen(float width, float height) {
+  if (Engine* e = TheCore().engine.get()) e->input().SetScreenSize({width, height});
+}
+
+// Phases: 0 down, 1 move, 2 up, 3 stationary. Positions in pixels from the bottom left.
+EMSCRIPTEN_KEEPALIVE void tarmac_pointer(int phase, float x, float y, int overUi) {
+  if (Engine* e = TheCore().engine.get()) e->input().PushPointer(PhaseOf(phase), {x, y}, overUi != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tarmac_touch(int id, int phase, float x, float y, int overUi) {
+  if (Engine* e = TheCore().engine.get()) e->input().PushTouch(id, PhaseOf(phase), {x, y}, overUi != 0);
+}
+
+// A key by its engine name ("Space", "LeftControl", ...); returns 0 for a name the engine does not know.
+EMSCRIPTEN_KEEPALIVE int tarmac_key(const char* name, int down) {
+  Engine* e = TheCore().engine.get();
+  auto key = KeyFromName(name ? name : "");
+  if (!e || !key) return 0;
+  if (down) e->input().PushKey(*key);
+  else e->input().PushKeyUp(*key);
+  return 1;
+}
+
+// Clicks the button of the UI element with this view id during the next tick.
+EMSCRIPTEN_KEEPALIVE void tarmac_click(double id) {
+  Engine* e = TheCore().engine.get();
+  if (!e || !(id >= 1) || id > 9007199254740991.0) return;
+  e->input().PushClick(static_cast<std::uint64_t>(id));
+}
+
+// Runs one frame of `dt` seconds. Returns "" or, when the frame failed, why; a failed engine
+// is not ticked again.
+EMSCRIPTEN_KEEPALIVE const char* tarmac_tick(float dt) {
+  Core& c = TheCore();
+  if (!c.engine) return Hand("no scene is running");
+  if (!c.failure.empty()) return Hand(c.failure);
+  if (!std::isfinite(dt) || dt < 0) dt = 0;
+  try {
+    c.engine->Tick(dt);
+    return Hand("");
+  } catch (const std::exception& e) {
+    c.failure = std::string("the game stopped: ") + e.what();
+  } catch (...) {
+    c.failure = "the game stopped on an unknown error";
+  }
+  Log::Error(c.failure);
+  return Hand(c.failure);
+}
+
+// The view of the last frame (docs/view.md), or "" without a scene.
+EMSCRIPTEN_KEEPALIVE const char* tarmac_view() {
+  Core& c = TheCore();
+  if (!c.engine) return Hand("");
+  return Hand(ExportViewJson(*c.engine));
+}
+
+// The page is being hidden (0: start writing pending saves out) or closed (1: finish them).
+EMSCRIPTEN_KEEPALIVE void tarmac_pause(int closing) {
+  if (closing) SaveStore::Shared().Flush();
+  else SaveStore::Shared().RequestFlush();
+}
+
+// Stops the running scene (if any), so that nothing saves over what a tool or test sets next.
+EMSCRIPTEN_KEEPALIVE void tarmac_unload() {
+  Core& c = TheCore();
+  c.content.reset();
+  c.engine.reset();
+}
+
+// For tests and tools: sets one number field of a saved record (keeping its stored type; a new
+// field is a float when `type` is 'f', an int when 'i'), after stopping the running scene. A page
+// reload then starts from it. Returns "" or why it could not.
+EMSCRIPTEN_KEEPALIVE const char* tarmac_save_set(const char* key, const char* file, const char* field, int type,
+                                                 double value) {
+  tarmac_unload();
+  SaveStore& store = SaveStore::Shared();
+  SaveRecord record;
+  if (const std::string* encoded = store.FindEncoded(key, file)) {
+    if (auto decoded = SaveRecord::Decode(*encoded)) record = std::move(*decoded);
+  }
+  const SaveField* old = record.Find(field);
+  SaveValueType t = old ? old->type() : type == 'i' ? SaveValueType::Int32 : SaveValueType::Float;
+  switch (t) {
+    case SaveValueType::Int32: record.Set(field, static_cast<std::int32_t>(value)); break;
+    case SaveValueType::Int64: record.Set(field, static_cast<std::int64_t>(value)); break;
+    case SaveValueType::Float: record.Set(field, static_cast<float>(value)); break;
+    case SaveValueType::Double: record.Set(field, value); break;
+    default: return Hand(std::string("field '") + field + "' is not a number");
+  }
+  if (!store.Save(key, record, file)) return Hand("the record could not be saved");
+  store.Flush();
+  return Hand("");
+}
+
+}  // extern "C"

@@ -1,0 +1,93 @@
+// The front end on scenes of its own (tests/fixtures/web): every kind of view element drawn,
+// buttons wired to their bound operations, the disabled state, the error page, the manifest.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { DESKTOP, PHONE, launchBrowser, openGame, shot, startServer, waitGame } from './harness.mjs';
+
+let server, browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+test('the showcase draws every kind of element without console errors', async () => {
+  const { page, context, errors } = await openGame(browser, server.url, '?fixture=showcase');
+  await waitGame(page, 0.5);
+  const v = await page.evaluate(() => {
+    const view = window.__tarmac.lastView();
+    return { renderers: view.renderers.length, texts: view.texts.length, trails: view.trails.length, ui: view.ui.length };
+  });
+  assert.ok(v.renderers >= 20, `renderers in the view: ${v.renderers}`);
+  assert.equal(v.texts, 1);
+  assert.equal(v.trails, 1);
+  const drawn = await page.evaluate(() => window.__tarmac.renderer.objectCount);
+  assert.ok(drawn >= v.renderers + v.texts, `objects drawn: ${drawn}`);
+  // The HTML layer mirrors the UI: four buttons, one of them disabled, the balance marked.
+  assert.equal(await page.locator('button[data-action]').count(), 4);
+  assert.equal(await page.locator('button[data-action]:disabled').count(), 1);
+  assert.equal(await page.locator('[data-ui="money"]').innerText(), '$1250');
+  assert.equal(await page.getByRole('button', { name: 'DANCE $10' }).getAttribute('data-action'), 'SetTrigger');
+  await shot(page, 'showcase-desktop');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a click runs the operation the button is bound to; a disabled button does nothing', async () => {
+  const { page, context, errors } = await openGame(browser, server.url, '?fixture=showcase', { device: PHONE });
+  const plays = () => page.evaluate(() => window.__tarmac.lastView().effects.find((e) => e.effect === 'Merge').playCount);
+  const trigger = () => page.evaluate(() => window.__tarmac.lastView().animators[0].triggerCount);
+  assert.equal(await plays(), 0);
+  await page.getByRole('button', { name: 'BURST $5' }).tap();
+  await page.waitForFunction(() => window.__tarmac.lastView().effects.find((e) => e.effect === 'Merge').playCount === 1);
+  await page.getByRole('button', { name: 'DANCE $10' }).tap();
+  await page.waitForFunction(() => window.__tarmac.lastView().animators[0].trigger === 'Dance2');
+  await waitGame(page, 0.3);
+  await shot(page, 'showcase-phone-after-taps');
+  const locked = page.locator('button[data-name="LockedButton"]');
+  assert.equal(await locked.isDisabled(), true);
+  await locked.dispatchEvent('click');
+  await waitGame(page, 0.2);
+  assert.equal(await plays(), 1, 'the locked button must not play the effect');
+  assert.equal(await trigger(), 1);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a scene with content problems shows them on the page', async () => {
+  const { page, context } = await openGame(browser, server.url, '?fixture=broken', { expectError: true });
+  const text = await page.locator('#error').innerText();
+  assert.match(text, /cannot start/);
+  assert.match(text, /unknown component type 'PlaneSpawnerz'/);
+  assert.match(text, /Camera\.fieldOfView: expected a number/);
+  assert.match(text, /materials\/Missing/);
+  assert.equal(await page.locator('#error li').count(), 3);
+  assert.equal(await page.locator('#stage').isVisible(), false);
+  await shot(page, 'broken-scene-error-page');
+  await context.close();
+});
+
+test('an address naming no scene, or no plain name, says so', async () => {
+  for (const [query, words] of [['?fixture=nosuch', /nosuch\.scene\.json/], ['?fixture=..%2Fsecret', /not a scene name/]]) {
+    const { page, context } = await openGame(browser, server.url, query, { expectError: true });
+    assert.match(await page.locator('#error').innerText(), words);
+    await context.close();
+  }
+});
+
+test('the page can be added to a home screen', async () => {
+  const { page, context } = await openGame(browser, server.url, '?fixture=showcase', { device: DESKTOP });
+  const href = await page.locator('link[rel="manifest"]').getAttribute('href');
+  const manifest = await (await fetch(new URL(href, server.url))).json();
+  assert.equal(manifest.display, 'standalone');
+  assert.ok(manifest.icons.length > 0);
+  for (const icon of manifest.icons) {
+    const r = await fetch(new URL(icon.src, new URL(href, server.url)));
+    assert.equal(r.status, 200, icon.src);
+    assert.match(await r.text(), /<svg/);
+  }
+  await context.close();
+});
