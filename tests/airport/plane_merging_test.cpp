@@ -122,6 +122,17 @@ TEST_F(MergeTest, ASecondTapBeforeTheJumpsEndNeverTakesTheSamePlanesOrChargesFor
   }
 }
 
+TEST_F(MergeTest, TheOtherButtonsAreRefreshedAgainstTheBalanceLeftAfterTheMerge) {
+  auto run = RunWith({3});
+  run->money().moneyValue = 55;  // merge at 50 leaves 5: a plane at 10 is then out of reach
+  run->money().UpdateUI();
+  EventManager::OnMoneySpend.Invoke();
+  ASSERT_TRUE(run->addButton().interactable);
+  ASSERT_TRUE(run->mergeButton().Click());
+  EXPECT_FLOAT_EQ(run->money().moneyValue, 5);
+  EXPECT_FALSE(run->addButton().interactable) << "a stale button would let the player buy on money already spent";
+}
+
 TEST_F(MergeTest, LevelNineNeverMerges) {
   auto run = RunWith({0, 0, 0, 0, 0, 0, 0, 0, 3});
   auto& log = run->Listen();

@@ -54,8 +54,9 @@ void PlaneSpawners::Merge() {
     EventManager::OnTutorialPanel.Invoke(1, false);
     isOnceMerge2 = true;
   }
-  EventManager::OnMoneySpend.Invoke();  // before the price is taken: listeners see the old balance
   if (MoneyPanel* panel = moneyPanel.Get()) panel->Spend(static_cast<float>(mergeButtonCost));
+  // After the price is taken, so the other buttons light up only for what is left.
+  EventManager::OnMoneySpend.Invoke();
   mergeButtonCost += kMergePriceStep;
   PersistManager& progress = PersistManager::Instance();
   progress.MergeButtonIndex(mergeButtonCost);
