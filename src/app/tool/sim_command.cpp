@@ -20,6 +20,7 @@
 
 #include "platform/content_loader.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/save_backend_memory.h"
 #include "platform/save_store.h"
@@ -180,6 +181,28 @@ int ParseArgs(const Args& args, Options& o, bool& help) {
   return -1;
 }
 
+// While the simulation runs, the console shows warnings and errors only: the game's info lines
+// (hundreds a minute in a busy airport) would bury the progress bar and the summary.
+class QuietInfoLines {
+ public:
+  QuietInfoLines() {
+    Log::SetConsoleEnabled(false);
+    sink_ = Log::AddSink([](const LogLine& line) {
+      if (line.level == LogLevel::Info) return;
+      std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(line.level)).c_str(), line.text.c_str());
+    });
+  }
+  ~QuietInfoLines() {
+    Log::RemoveSink(sink_);
+    Log::SetConsoleEnabled(true);
+  }
+  QuietInfoLines(const QuietInfoLines&) = delete;
+  QuietInfoLines& operator=(const QuietInfoLines&) = delete;
+
+ private:
+  int sink_ = 0;
+};
+
 int RunSim(const Args& args) {
   Options o;
   bool help = false;
@@ -225,6 +248,7 @@ int RunSim(const Args& args) {
       sim::SimRun run{engine, *scene, o.scene, static_cast<float>(o.fps)};
       const auto frames = static_cast<std::int64_t>(std::llround(o.seconds * o.fps));
       const float dt = static_cast<float>(1.0 / o.fps);
+      QuietInfoLines quiet;
       ProgressBar progress(::isatty(STDERR_FILENO) == 1);
       const auto begin = std::chrono::steady_clock::now();
       for (std::int64_t f = 0; f < frames; ++f) {
