@@ -17,39 +17,28 @@
 #include "platform/save_backend_native.h"
 #include "platform/save_layout.h"
 #include "platform/save_store.h"
+#include "progress/persist_data.h"
 
 using namespace tarmac;
 
 namespace {
 
-struct Progress {
-  float money = 0, addButtonCostIndex = 6;
-  std::int32_t sizeUpButtonIndex = 300, incomeButtonIndex = 50, mergeButtonIndex = 20, activeRoads = 1,
-               activeGates = 4;
-  std::int32_t lvl1planes = 3, lvl2planes = 2, lvl3planes = 1, lvl4planes = 0, lvl5planes = 0, lvl6planes = 0,
-               lvl7planes = 0, lvl8planes = 0, lvl9planes = 0;
-};
-
-const SaveLayout<Progress>& Layout() {
-  static const SaveLayout<Progress> layout = SaveLayout<Progress>()
-                                                 .Field("money", &Progress::money)
-                                                 .Field("addButtonCostIndex", &Progress::addButtonCostIndex)
-                                                 .Field("sizeUpButtonIndex", &Progress::sizeUpButtonIndex)
-                                                 .Field("incomeButtonIndex", &Progress::incomeButtonIndex)
-                                                 .Field("mergeButtonIndex", &Progress::mergeButtonIndex)
-                                                 .Field("activeRoads", &Progress::activeRoads)
-                                                 .Field("activeGates", &Progress::activeGates)
-                                                 .Field("lvl1planes", &Progress::lvl1planes)
-                                                 .Field("lvl2planes", &Progress::lvl2planes)
-                                                 .Field("lvl3planes", &Progress::lvl3planes)
-                                                 .Field("lvl4planes", &Progress::lvl4planes)
-                                                 .Field("lvl5planes", &Progress::lvl5planes)
-                                                 .Field("lvl6planes", &Progress::lvl6planes)
-                                                 .Field("lvl7planes", &Progress::lvl7planes)
-                                                 .Field("lvl8planes", &Progress::lvl8planes)
-                                                 .Field("lvl9planes", &Progress::lvl9planes);
-  return layout;
+// The game's own record and layout, with the values of a player a few minutes in.
+using Game::Scripts::Managers::PersistData;
+PersistData Progress() {
+  PersistData p;
+  p.addButtonCostIndex = 6;
+  p.sizeUpButtonIndex = 300;
+  p.incomeButtonIndex = 50;
+  p.mergeButtonIndex = 20;
+  p.activeRoads = 1;
+  p.activeGates = 4;
+  p.lvl1planes = 3;
+  p.lvl2planes = 2;
+  p.lvl3planes = 1;
+  return p;
 }
+const SaveLayout<PersistData>& Layout() { return PersistData::Layout(); }
 
 const std::string& BenchDir() {
   static const std::string dir = [] {
@@ -76,7 +65,7 @@ void WriteAllOrSkip(benchmark::State& state, int fd, const std::string& bytes) {
 // The store as the game uses it: background flusher on, default interval.
 void BM_SaveStore(benchmark::State& state) {
   SaveStore store(std::make_unique<NativeSaveBackend>(BenchDir()));
-  Progress p;
+  PersistData p = Progress();
   store.Save("PersistData", p, "PersistData", Layout());  // creates the file
   for (auto _ : state) {
     p.money += 1;
@@ -89,7 +78,7 @@ BENCHMARK(BM_SaveStore)->Unit(benchmark::kMicrosecond);
 // The same through a SaveRecord built from the struct each time (the generic path).
 void BM_SaveStoreThroughARecord(benchmark::State& state) {
   SaveStore store(std::make_unique<NativeSaveBackend>(BenchDir()));
-  Progress p;
+  PersistData p = Progress();
   store.Save("PersistData", Layout().ToRecord(p), "Record");
   for (auto _ : state) {
     p.money += 1;
@@ -101,7 +90,7 @@ BENCHMARK(BM_SaveStoreThroughARecord)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteTempFsyncRename(benchmark::State& state) {
   const std::string path = BenchDir() + "/Renamed", temp = path + ".tmp";
-  Progress p;
+  PersistData p = Progress();
   std::string bytes;
   for (auto _ : state) {
     p.money += 1;
@@ -118,7 +107,7 @@ BENCHMARK(BM_WriteTempFsyncRename)->Unit(benchmark::kMicrosecond);
 
 void BM_NaiveRewrite(benchmark::State& state) {
   const std::string path = BenchDir() + "/Naive";
-  Progress p;
+  PersistData p = Progress();
   std::string bytes;
   for (auto _ : state) {
     p.money += 1;

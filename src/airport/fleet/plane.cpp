@@ -86,16 +86,21 @@ tarmac::Routine Plane::LandCo() {
   });
 }
 
+// Takes a free crossing and drives through it at cruise speed.
+void Plane::ClaimCrossing(CheckPassability& c) {
+  isPassingPlane = true;
+  isWaitingPlane = false;
+  speed = kCruiseSpeed;
+  c.isavailable = false;
+}
+
 // Crossings: the first plane in claims a free crossing at cruise speed; later ones stop inside
 // until it is free again, and the first whose stay rule runs then claims it.
 void Plane::OnTriggerEnter(tarmac::Collider& other) {
   CheckPassability* c = CrossingOf(other);
   if (!c) return;
   if (c->isavailable) {
-    isPassingPlane = true;
-    isWaitingPlane = false;
-    speed = kCruiseSpeed;
-    c->isavailable = false;
+    ClaimCrossing(*c);
   } else if (!isPassingPlane) {
     isPassingPlane = false;
     isWaitingPlane = true;
@@ -107,10 +112,7 @@ void Plane::OnTriggerStay(tarmac::Collider& other) {
   CheckPassability* c = CrossingOf(other);
   if (!c) return;
   if (c->isavailable) {
-    isPassingPlane = true;
-    isWaitingPlane = false;
-    speed = kCruiseSpeed;
-    c->isavailable = false;
+    ClaimCrossing(*c);
   } else if (isPassingPlane) {
     c->isavailable = false;
     speed = kCruiseSpeed;

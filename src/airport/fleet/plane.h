@@ -20,6 +20,8 @@ class RigidBody;
 class Collider;
 }  // namespace tarmac
 
+class CheckPassability;
+
 class Plane : public tarmac::Component {
   TARMAC_COMPONENT(Plane)
 
@@ -56,6 +58,7 @@ class Plane : public tarmac::Component {
   void OnTriggerExit(tarmac::Collider& other) override;
 
  private:
+  void ClaimCrossing(CheckPassability& c);  // take a free crossing, drive through at cruise speed
   tarmac::Routine SpeedDownCo();
 
   tarmac::Ref<tarmac::RigidBody> rb;
