@@ -6,10 +6,10 @@
 #include <map>
 #include <string>
 
-#include "../tests/platform/content_test_types.h"
-#include "platform/content_loader.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "../tests/platform/content/test_types.h"
+#include "platform/content/loader.h"
+#include "platform/engine/engine.h"
+#include "platform/core/log.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/save_backend_memory.h"
-#include "platform/save_file_format.h"
-#include "platform/save_layout.h"
-#include "platform/save_record.h"
-#include "platform/save_store.h"
+#include "platform/core/log.h"
+#include "platform/save/memory_backend.h"
+#include "platform/save/file_format.h"
+#include "platform/save/layout.h"
+#include "platform/save/record.h"
+#include "platform/save/store.h"
 
 using namespace tarmac;
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/save_backend_memory.h"
-#include "platform/save_store.h"
+#include "platform/engine/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/save/memory_backend.h"
+#include "platform/save/store.h"
 
 namespace tarmac::testing {
 

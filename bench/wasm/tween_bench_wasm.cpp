@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "tween_workload.h"
+#include "platform/tween/tween_workload.h"
 
 using namespace tarmac::bench;
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/engine.h"
+#include "platform/core/component.h"
+#include "platform/engine/engine.h"
 
 namespace Game::Scripts::Utilities {
 

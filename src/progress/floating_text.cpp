@@ -1,10 +1,10 @@
 #include "progress/floating_text.h"
 
 #include "foundation/pool/object_pooler.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/scene_object.h"
-#include "platform/tween.h"
+#include "platform/core/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/tween/tween.h"
 
 namespace {
 constexpr float kRise = 40;

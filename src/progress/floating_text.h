@@ -6,11 +6,11 @@
 // the template; this component never writes them.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/image.h"
-#include "platform/object.h"
-#include "platform/text.h"
-#include "platform/vector.h"
+#include "platform/core/component.h"
+#include "platform/ui/image.h"
+#include "platform/core/object.h"
+#include "platform/ui/text.h"
+#include "platform/math/vector.h"
 
 class FloatingText : public tarmac::Component {
   TARMAC_COMPONENT(FloatingText)

@@ -1,10 +1,10 @@
 #include "progress/money_panel.h"
 
 #include "foundation/hub/event_manager.h"
-#include "platform/component_registry.h"
-#include "platform/number_format.h"
-#include "platform/scene_object.h"
-#include "platform/tween.h"
+#include "platform/core/component_registry.h"
+#include "platform/format/number_format.h"
+#include "platform/core/scene_object.h"
+#include "platform/tween/tween.h"
 #include "progress/persist_manager.h"
 
 using Game::Scripts::Managers::PersistManager;

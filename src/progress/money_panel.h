@@ -7,10 +7,10 @@
 //   moneyPanel->UpdateUI();                  // after any other change of moneyValue
 #pragma once
 
-#include "platform/component.h"
-#include "platform/image.h"
-#include "platform/object.h"
-#include "platform/text.h"
+#include "platform/core/component.h"
+#include "platform/ui/image.h"
+#include "platform/core/object.h"
+#include "platform/ui/text.h"
 
 class MoneyPanel : public tarmac::Component {
   TARMAC_COMPONENT(MoneyPanel)

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/field_info.h"
-#include "platform/save_layout.h"
+#include "platform/core/field_info.h"
+#include "platform/save/layout.h"
 
 namespace Game::Scripts::Managers {
 

@@ -1,7 +1,7 @@
 #include "progress/persist_manager.h"
 
-#include "platform/component_registry.h"
-#include "platform/save_store.h"
+#include "platform/core/component_registry.h"
+#include "platform/save/store.h"
 
 namespace Game::Scripts::Managers {
 namespace {

@@ -1,10 +1,10 @@
 #include "samples/blade.h"
 
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/physics_world.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/physics/world.h"
 
 void Blade::OnStart() {
   rb = tarmac::Ref<tarmac::RigidBody>(gameObject().GetComponent<tarmac::RigidBody>());

@@ -13,13 +13,13 @@
 
 #include <optional>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/rigid_body.h"
-#include "platform/scene_object.h"
-#include "platform/vector.h"
+#include "platform/render/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/core/scene_object.h"
+#include "platform/math/vector.h"
 
 class Blade : public tarmac::Component {
   TARMAC_COMPONENT(Blade)

@@ -1,8 +1,8 @@
 #include "samples/demo_raise_counter.h"
 
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
-#include "platform/number_format.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
+#include "platform/format/number_format.h"
 
 void DemoRaiseCounter::Count() {
   ++_count;

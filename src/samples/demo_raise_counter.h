@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/text.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/ui/text.h"
 
 class DemoRaiseCounter : public tarmac::Component {
   TARMAC_COMPONENT(DemoRaiseCounter)

@@ -1,7 +1,7 @@
 #include "samples/disable_after_time.h"
 
-#include "platform/component_registry.h"
-#include "platform/scene_object.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/scene_object.h"
 
 void DisableAfterTime::OnEnable() {
   // Only the object's deactivation stops routines; a component disabled and enabled again on

@@ -6,8 +6,8 @@
 //   (template) Ball { RigidBody, SphereCollider, DisableAfterTime { lifeTime: 4 } }
 #pragma once
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 class DisableAfterTime : public tarmac::Component {
   TARMAC_COMPONENT(DisableAfterTime)

@@ -1,10 +1,10 @@
 #include "samples/fruit.h"
 
-#include "platform/collider.h"
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
-#include "platform/engine.h"
-#include "platform/rigid_body.h"
+#include "platform/physics/collider.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/rigid_body.h"
 #include "samples/blade.h"
 
 namespace {

@@ -7,9 +7,9 @@
 //   (scene) Fruit { fruitPart1: {template: "templates/fruit/LeftHalf"}, fruitPart2: {template: "templates/fruit/RightHalf"} }
 #pragma once
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_object.h"
 
 namespace tarmac {
 class Collider;

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/random.h"
+#include "platform/core/clock.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/core/random.h"
 
 void MakeBall::OnStart() {
   OP = ObjectPooler::SharedInstance;

@@ -9,9 +9,9 @@
 #pragma once
 
 #include "foundation/pool/object_pooler.h"
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_object.h"
 
 class MakeBall : public tarmac::Component {
   TARMAC_COMPONENT(MakeBall)

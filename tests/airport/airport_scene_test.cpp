@@ -14,9 +14,9 @@
 #include "airport/infrastructure/gate_manager.h"
 #include "airport/infrastructure/road_expansion.h"
 #include "infra_run.h"
-#include "platform/input.h"
-#include "platform/rect_transform.h"
-#include "platform/ui_canvas.h"
+#include "platform/input/input.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_canvas.h"
 
 namespace {
 

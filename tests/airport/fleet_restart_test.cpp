@@ -1,7 +1,7 @@
 // Buy and merge, restart the game (a new engine on the same save disk), and the same fleet
 // comes back level by level; the free planes of the spawners come again and are not counted.
 #include "airport_run.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 using namespace airport_testing;
 using Game::Scripts::Managers::PersistData;

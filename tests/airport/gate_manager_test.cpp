@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "infra_run.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,9 +5,9 @@
 #include "airport/infrastructure/gate.h"
 #include "airport_run.h"
 #include "foundation/pool/object_pooler.h"
-#include "platform/collider.h"
-#include "platform/object_template.h"
-#include "platform/rigid_body.h"
+#include "platform/physics/collider.h"
+#include "platform/core/object_template.h"
+#include "platform/physics/rigid_body.h"
 
 using namespace airport_testing;
 using tarmac::SceneObject;

@@ -1,7 +1,7 @@
 // Merging on the fleet fixture: which planes merge, where the new plane stands, the price, the
 // unlock screens, the saved counts, and taps that come too soon.
 #include "airport_run.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 using namespace airport_testing;
 using Game::Scripts::Managers::PersistData;

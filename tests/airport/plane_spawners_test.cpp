@@ -4,8 +4,8 @@
 
 #include "airport/infrastructure/road_expansion.h"
 #include "airport_run.h"
-#include "platform/number_format.h"
-#include "platform/random.h"
+#include "platform/format/number_format.h"
+#include "platform/core/random.h"
 
 using namespace airport_testing;
 using Game::Scripts::Managers::PersistData;

@@ -4,7 +4,7 @@
 // the buttons are refreshed against it.
 #include "airport_run.h"
 #include "foundation/pool/object_pooler.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 using namespace airport_testing;
 using tarmac::SceneObject;

@@ -14,7 +14,7 @@
 #include "airport/fleet/plane_spawners.h"
 #include "airport/infrastructure/gate_manager.h"
 #include "infra_run.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 #include <nlohmann/json.hpp>
 

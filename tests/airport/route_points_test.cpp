@@ -2,7 +2,7 @@
 // template (speed 30 along +z, two trails).
 #include "airport/fleet/route_points.h"
 #include "airport_run.h"
-#include "platform/object_template.h"
+#include "platform/core/object_template.h"
 
 using namespace airport_testing;
 using tarmac::SceneObject;

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "airport/fleet/plane.h"
-#include "platform/collider.h"
-#include "platform/image.h"
-#include "platform/rigid_body.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/image.h"
+#include "platform/physics/rigid_body.h"
 #include "test_support.h"
 
 namespace {

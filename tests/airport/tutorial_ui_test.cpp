@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/hub/event_manager.h"
-#include "platform/analytics.h"
-#include "platform/component_registry.h"
+#include "platform/core/analytics.h"
+#include "platform/core/component_registry.h"
 #include "test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The club scene (the real one under assets/) loads such a record and plays without reading
 // outside its tables and without writing those fields back.
 #include "club_fixture.h"
-#include "platform/number_format.h"
+#include "platform/format/number_format.h"
 
 namespace club_test {
 namespace {

@@ -16,10 +16,10 @@
 #include <cstring>
 #include <random>
 
-#include "platform/log.h"
-#include "platform/save_backend_native.h"
-#include "platform/save_store.h"
-#include "platform/save_test_support.h"
+#include "platform/core/log.h"
+#include "platform/save/native_backend.h"
+#include "platform/save/store.h"
+#include "platform/save/test_support.h"
 
 using namespace tarmac;
 using tarmac::testing::Progress;

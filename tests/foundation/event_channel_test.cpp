@@ -2,7 +2,7 @@
 
 #include "foundation/events/base_event.h"
 #include "foundation/events/listeners/base_event_listener.h"
-#include "platform/component_registry.h"
+#include "platform/core/component_registry.h"
 #include "test_support.h"
 
 using namespace tarmac;

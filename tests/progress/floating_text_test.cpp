@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/pool/object_pooler.h"
-#include "platform/text.h"
+#include "platform/ui/text.h"
 #include "progress/floating_text.h"
 #include "test_support.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/hub/event_manager.h"
-#include "platform/image.h"
-#include "platform/text.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "progress/money_panel.h"
 #include "progress/persist_manager.h"
 #include "test_support.h"

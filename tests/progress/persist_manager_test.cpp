@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/pool/object_pooler.h"
-#include "platform/component_registry.h"
-#include "platform/text.h"
-#include "platform/content_loader.h"
+#include "platform/core/component_registry.h"
+#include "platform/ui/text.h"
+#include "platform/content/loader.h"
 #include "progress/persist_manager.h"
 #include "test_support.h"
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/collider.h"
-#include "platform/collision.h"
-#include "platform/content_loader.h"
-#include "platform/log.h"
-#include "platform/rigid_body.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/content/loader.h"
+#include "platform/core/log.h"
+#include "platform/physics/rigid_body.h"
 #include "runner/collectables/coin_collectible.h"
 #include "runner/collectables/collector.h"
 #include "test_support.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "foundation/events/base_event.h"
-#include "platform/collider.h"
-#include "platform/content_loader.h"
-#include "platform/material.h"
-#include "platform/renderer.h"
-#include "platform/text.h"
+#include "platform/physics/collider.h"
+#include "platform/content/loader.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/text.h"
 #include "runner/doors/door.h"
 #include "test_support.h"
 

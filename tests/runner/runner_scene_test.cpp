@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/content_loader.h"
-#include "platform/log.h"
-#include "platform/renderer.h"
-#include "platform/text.h"
+#include "platform/content/loader.h"
+#include "platform/core/log.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/text.h"
 #include "runner/doors/door.h"
 #include "samples/demo_raise_counter.h"
 #include "test_support.h"

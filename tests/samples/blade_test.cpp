@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/input.h"
-#include "platform/rigid_body.h"
-#include "platform/trail.h"
+#include "platform/render/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/input/input.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/trail.h"
 #include "samples/blade.h"
 #include "test_support.h"
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "foundation/pool/object_pooler.h"
-#include "platform/camera.h"
-#include "platform/content_loader.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/rigid_body.h"
+#include "platform/render/camera.h"
+#include "platform/content/loader.h"
+#include "platform/input/input.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/physics/rigid_body.h"
 #include "samples/fruit.h"
 #include "test_support.h"
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/collider.h"
-#include "platform/content_loader.h"
-#include "platform/rigid_body.h"
+#include "platform/physics/collider.h"
+#include "platform/content/loader.h"
+#include "platform/physics/rigid_body.h"
 #include "samples/blade.h"
 #include "samples/fruit.h"
 #include "test_support.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/pool/object_pooler.h"
-#include "platform/content_loader.h"
-#include "platform/input.h"
+#include "platform/content/loader.h"
+#include "platform/input/input.h"
 #include "samples/make_ball.h"
 #include "test_support.h"
 

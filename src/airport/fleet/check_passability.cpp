@@ -1,6 +1,6 @@
 #include "airport/fleet/check_passability.h"
 
-#include "platform/component_registry.h"
+#include "platform/core/component_registry.h"
 
 namespace {
 const bool registered = tarmac::ComponentRegistry::Global()

@@ -5,7 +5,7 @@
 //   if (auto* c = other.gameObject().GetComponent<CheckPassability>(); c && c->isavailable) ...
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class CheckPassability : public tarmac::Component {
   TARMAC_COMPONENT(CheckPassability)

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/component_registry.h"
-#include "platform/tween.h"
+#include "platform/core/component_registry.h"
+#include "platform/tween/tween.h"
 
 namespace {
 constexpr float kLift = 25, kLiftTime = 4;        // take-off and landing: height and seconds

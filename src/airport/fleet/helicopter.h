@@ -6,9 +6,9 @@
 //   {"type": "Hellicopter"}   // starts on its first frame
 #pragma once
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_object.h"
 
 class Hellicopter : public tarmac::Component {
   TARMAC_COMPONENT(Hellicopter)

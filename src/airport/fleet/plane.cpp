@@ -3,13 +3,13 @@
 #include <string>
 
 #include "airport/fleet/check_passability.h"
-#include "platform/collider.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/rigid_body.h"
-#include "platform/tween.h"
+#include "platform/physics/collider.h"
+#include "platform/core/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/core/log.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/tween/tween.h"
 
 namespace {
 constexpr float kBoostRate = 45;     // per second while boosting

@@ -9,11 +9,11 @@
 //   plane->isSpawning = true; plane->speed = 30;
 #pragma once
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/quaternion.h"
-#include "platform/routine.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/math/quaternion.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
 
 namespace tarmac {
 class RigidBody;

@@ -5,9 +5,9 @@
 
 #include "airport/fleet/plane_spawners.h"
 #include "foundation/hub/event_manager.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/tween.h"
+#include "platform/engine/engine.h"
+#include "platform/core/log.h"
+#include "platform/tween/tween.h"
 #include "progress/money_panel.h"
 #include "progress/persist_manager.h"
 

@@ -1,7 +1,7 @@
 #include "airport/fleet/propeller.h"
 
-#include "platform/component_registry.h"
-#include "platform/tween.h"
+#include "platform/core/component_registry.h"
+#include "platform/tween/tween.h"
 
 namespace {
 constexpr float kTurnSeconds = 0.02f;  // one full turn: 50 turns a second

@@ -2,7 +2,7 @@
 // on its first frame. Scene component; main thread only.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class Propeller : public tarmac::Component {
   TARMAC_COMPONENT(Propeller)

@@ -1,9 +1,9 @@
 #include "airport/fleet/road.h"
 
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
-#include "platform/random.h"
-#include "platform/tween.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
+#include "platform/core/random.h"
+#include "platform/tween/tween.h"
 
 namespace {
 constexpr float kDropBack = 200;  // units behind its place along the parent's z axis

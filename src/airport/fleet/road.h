@@ -5,9 +5,9 @@
 //   {"type": "Road", "fields": {"model": {"object": "Road 1/Model"}, "delay": 0.2}}
 #pragma once
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_object.h"
 
 class Road : public tarmac::Component {
   TARMAC_COMPONENT(Road)

@@ -1,10 +1,10 @@
 #include "airport/fleet/route_points.h"
 
 #include "airport/fleet/plane.h"
-#include "platform/collider.h"
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
-#include "platform/log.h"
+#include "platform/physics/collider.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
+#include "platform/core/log.h"
 
 namespace {
 constexpr float kTransportSettle = 0.5f;  // seconds until the second move and the trails

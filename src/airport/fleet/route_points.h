@@ -6,10 +6,10 @@
 //   point.AddComponent<TransportPoint>().targetPoint = landingStart;
 #pragma once
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
 
 namespace tarmac {
 class Collider;

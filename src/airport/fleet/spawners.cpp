@@ -1,10 +1,10 @@
 #include "airport/fleet/spawners.h"
 
 #include "airport/fleet/plane_spawners.h"
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
+#include "platform/engine/engine.h"
+#include "platform/core/log.h"
 
 void PlaneSpawnerBase::AddPlane() { InstantiatePlane(PlanePrefab); }
 

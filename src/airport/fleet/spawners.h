@@ -8,9 +8,9 @@
 //   landingSpawners[1]->AddPlane();   // the fleet controller's choice for a bought plane
 #pragma once
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_object.h"
 
 // What both spawners share: the spawn point, the template and the creation step.
 class PlaneSpawnerBase : public tarmac::Component {

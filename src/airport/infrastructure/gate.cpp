@@ -5,11 +5,11 @@
 #include "airport/fleet/plane.h"
 #include "foundation/hub/event_manager.h"
 #include "foundation/pool/object_pooler.h"
-#include "platform/collider.h"
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
-#include "platform/random.h"
-#include "platform/tween.h"
+#include "platform/physics/collider.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
+#include "platform/core/random.h"
+#include "platform/tween/tween.h"
 #include "progress/floating_text.h"
 
 namespace {

@@ -8,10 +8,10 @@
 //   {"type": "Gate", "fields": {"model": {"object": "Gate 1/Model"}, "particleObject": {"object": "Gate 1/Fx"}}}
 #pragma once
 
-#include "platform/component.h"
-#include "platform/easing.h"
-#include "platform/object.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/tween/easing.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_object.h"
 
 namespace tarmac {
 class Collider;

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "foundation/hub/event_manager.h"
-#include "platform/button.h"
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
-#include "platform/log.h"
-#include "platform/number_format.h"
-#include "platform/text.h"
+#include "platform/ui/button.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
+#include "platform/core/log.h"
+#include "platform/format/number_format.h"
+#include "platform/ui/text.h"
 #include "progress/money_panel.h"
 #include "progress/persist_manager.h"
 

@@ -14,9 +14,9 @@
 //   load listener: {"object": "#spawners", "component": "SizeUp", "op": "OnLoadData"}
 #pragma once
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_object.h"
 
 namespace tarmac {
 class Button;

@@ -1,11 +1,11 @@
 #include "airport/infrastructure/traffic.h"
 
 #include "airport/fleet/plane.h"
-#include "platform/collider.h"
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
-#include "platform/scene_object.h"
-#include "platform/tween.h"
+#include "platform/physics/collider.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
+#include "platform/core/scene_object.h"
+#include "platform/tween/tween.h"
 
 #include <vector>
 

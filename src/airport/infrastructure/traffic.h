@@ -8,9 +8,9 @@
 //   {"type": "CheckTraffic", "fields": {"Fill": {"object": "UI/Traffic/Fill"}, "TrafficIncreaseValue": 0.1}}
 #pragma once
 
-#include "platform/component.h"
-#include "platform/image.h"
-#include "platform/object.h"
+#include "platform/core/component.h"
+#include "platform/ui/image.h"
+#include "platform/core/object.h"
 
 namespace tarmac {
 class Collider;

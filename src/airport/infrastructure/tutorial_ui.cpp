@@ -1,9 +1,9 @@
 #include "airport/infrastructure/tutorial_ui.h"
 
 #include "foundation/hub/event_manager.h"
-#include "platform/analytics.h"
-#include "platform/component_registry.h"
-#include "platform/scene_object.h"
+#include "platform/core/analytics.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/scene_object.h"
 
 // ---- TutorialManager
 

@@ -9,7 +9,7 @@
 //   EventManager::OnTutorialPanel.Invoke(1, true);   // TutorialManager shows its child 1
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class TutorialManager : public tarmac::Component {
   TARMAC_COMPONENT(TutorialManager)

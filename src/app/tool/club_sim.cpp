@@ -20,8 +20,8 @@
 #include "club/ui/merger.h"
 #include "club/ui/size_upper.h"
 #include "club/zones/zone_controller.h"
-#include "platform/engine.h"
-#include "platform/text.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/text.h"
 #include "progress/persist_manager.h"
 #include "sim_scene.h"
 

@@ -18,12 +18,12 @@
 #include <string>
 #include <system_error>
 
-#include "platform/content_loader.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/save_backend_memory.h"
-#include "platform/save_store.h"
+#include "platform/content/loader.h"
+#include "platform/engine/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/save/memory_backend.h"
+#include "platform/save/store.h"
 #include "sim_scene.h"
 #include "tool_command.h"
 

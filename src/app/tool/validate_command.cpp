@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/content_loader.h"
+#include "platform/content/loader.h"
 #include "tool_command.h"
 
 namespace tarmac::tool {

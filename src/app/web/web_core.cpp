@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/content_loader.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/save_backend_web.h"
-#include "platform/save_record.h"
-#include "platform/save_store.h"
-#include "platform/view.h"
+#include "platform/content/loader.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/core/log.h"
+#include "platform/save/web_backend.h"
+#include "platform/save/record.h"
+#include "platform/save/store.h"
+#include "platform/view/view.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "club/cabinets/cabinet.h"
 
-#include "platform/component_registry.h"
+#include "platform/core/component_registry.h"
 
 namespace Game::Scripts::Cabinets {
 namespace {

@@ -2,7 +2,7 @@
 // length of its grow and shrink tweens (size_upper.h). Owned by its scene object.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace Game::Scripts::Cabinets {
 

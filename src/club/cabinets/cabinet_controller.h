@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "club/cabinets/cabinet.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace Game::Scripts::Cabinets {
 

@@ -1,8 +1,8 @@
 #include "club/characters/animation_controller.h"
 
-#include "platform/component_registry.h"
-#include "platform/random.h"
-#include "platform/scene_object.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
 
 namespace Game::Scripts::Characters {
 

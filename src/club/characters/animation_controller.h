@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/animator.h"
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/render/animator.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace Game::Scripts::Characters {
 

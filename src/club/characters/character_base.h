@@ -5,7 +5,7 @@
 
 #include "club/characters/state.h"
 #include "club/zones/zone.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace Game::Scripts::Characters {
 

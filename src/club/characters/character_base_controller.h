@@ -3,7 +3,7 @@
 #pragma once
 
 #include "club/zones/zone_controller.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace Game::Scripts::Characters {
 

@@ -4,7 +4,7 @@
 
 #include "club/managers/game_manager.h"
 #include "club/settings/saved_step.h"
-#include "platform/component_registry.h"
+#include "platform/core/component_registry.h"
 #include "progress/persist_manager.h"
 
 namespace Game::Scripts::Characters {

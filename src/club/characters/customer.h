@@ -7,8 +7,8 @@
 
 #include "club/characters/character_base.h"
 #include "foundation/events/base_event.h"
-#include "platform/particle_effect.h"
-#include "platform/routine.h"
+#include "platform/render/particle_effect.h"
+#include "platform/core/routine.h"
 
 namespace Game::Scripts::Characters {
 

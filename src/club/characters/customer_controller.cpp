@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
 
 namespace Game::Scripts::Characters {
 namespace {

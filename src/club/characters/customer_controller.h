@@ -8,7 +8,7 @@
 
 #include "club/characters/character_base_controller.h"
 #include "club/characters/customer.h"
-#include "platform/scene_object.h"
+#include "platform/core/scene_object.h"
 
 namespace Game::Scripts::Characters {
 

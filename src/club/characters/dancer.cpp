@@ -1,6 +1,6 @@
 #include "club/characters/dancer.h"
 
-#include "platform/component_registry.h"
+#include "platform/core/component_registry.h"
 
 namespace Game::Scripts::Characters {
 namespace {

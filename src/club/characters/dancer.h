@@ -1,7 +1,7 @@
 // Dancer: marks a character that dances; no fields and no behaviour.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace Game::Scripts::Characters {
 

@@ -4,9 +4,9 @@
 
 #include "club/cabinets/cabinet_controller.h"
 #include "club/characters/customer_controller.h"
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
-#include "platform/number_format.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
+#include "platform/format/number_format.h"
 #include "progress/persist_manager.h"
 
 namespace Game::Scripts::Managers {

@@ -9,7 +9,7 @@
 #include "club/settings/game_settings.h"
 #include "foundation/events/base_event.h"
 #include "foundation/singleton.h"
-#include "platform/text.h"
+#include "platform/ui/text.h"
 
 namespace Game::Scripts::Managers {
 

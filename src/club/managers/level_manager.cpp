@@ -1,6 +1,6 @@
 #include "club/managers/level_manager.h"
 
-#include "platform/component_registry.h"
+#include "platform/core/component_registry.h"
 
 namespace Game::Scripts::Managers {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "platform/asset.h"
+#include "platform/core/asset.h"
 
 namespace Game::Scripts::Settings {
 

@@ -6,11 +6,11 @@
 //   (scene) Button.onClick: [Adder.InstantiateCustomer, Adder.SwitchToColor, Merger.CheckMergeMoney]
 #pragma once
 
-#include "platform/button.h"
-#include "platform/component.h"
-#include "platform/content_rule_context.h"
-#include "platform/scene_object.h"
-#include "platform/text.h"
+#include "platform/ui/button.h"
+#include "platform/core/component.h"
+#include "platform/content/rule_context.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/text.h"
 
 namespace Game::Scripts::UI {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
+#include "platform/engine/engine.h"
+#include "platform/core/random.h"
 #include "progress/persist_manager.h"
 
 namespace Game::Scripts::UI {

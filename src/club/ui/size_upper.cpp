@@ -2,11 +2,11 @@
 
 #include "club/managers/game_manager.h"
 #include "club/settings/saved_step.h"
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
-#include "platform/engine.h"
-#include "platform/number_format.h"
-#include "platform/tween.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
+#include "platform/engine/engine.h"
+#include "platform/format/number_format.h"
+#include "platform/tween/tween.h"
 #include "progress/persist_manager.h"
 
 namespace Game::Scripts::UI {

@@ -10,7 +10,7 @@
 
 #include "club/cabinets/cabinet_controller.h"
 #include "club/ui/button_base.h"
-#include "platform/vector.h"
+#include "platform/math/vector.h"
 
 namespace Game::Scripts::UI {
 

@@ -3,7 +3,7 @@
 // away clears it. Owned by its scene object; stages list their zones by reference.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace Game::Scripts::Zones {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "club/managers/game_manager.h"
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
 
 namespace Game::Scripts::Zones {
 

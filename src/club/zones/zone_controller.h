@@ -10,8 +10,8 @@
 
 #include "club/zones/stage.h"
 #include "club/zones/zone.h"
-#include "platform/component.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
 
 namespace Game::Scripts::Zones {
 

@@ -12,9 +12,9 @@
 
 #include "foundation/events/listeners/game_event_listener.h"
 #include "foundation/events/void.h"
-#include "platform/asset.h"
-#include "platform/object.h"
-#include "platform/scene_object.h"
+#include "platform/core/asset.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_object.h"
 
 namespace Game::Scripts::Events {
 

@@ -1,7 +1,7 @@
 // Content registration of the channel assets and their listener components.
 #include "foundation/events/base_event.h"
 #include "foundation/events/listeners/base_event_listener.h"
-#include "platform/component_registry.h"
+#include "platform/core/component_registry.h"
 
 namespace {
 using namespace Game::Scripts::Events;

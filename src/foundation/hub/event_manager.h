@@ -6,7 +6,7 @@
 //   EventManager::OnPassThrough.Invoke(plane.planeEarnValue);
 #pragma once
 
-#include "platform/multicast_event.h"
+#include "platform/core/multicast_event.h"
 
 // A multicast event with one int argument (not the channel asset of Game::Scripts::Events).
 class IntEvent : public tarmac::MulticastEvent<int> {};

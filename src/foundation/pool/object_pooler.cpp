@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/component_registry.h"
-#include "platform/engine.h"
+#include "platform/core/component_registry.h"
+#include "platform/engine/engine.h"
 
 ObjectPoolItem::ObjectPoolItem(tarmac::Ref<tarmac::SceneObject> o, int amount, bool expand)
     : objectToPool(std::move(o)), amountToPool(amount <= 2 ? 2 : amount), shouldExpand(expand) {}

@@ -10,10 +10,10 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/field_info.h"
-#include "platform/object.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/field_info.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_object.h"
 
 // One entry of the pool: a template and how many copies to make up front.
 struct ObjectPoolItem {

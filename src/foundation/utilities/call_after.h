@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace Game::Scripts::Utilities {
 

@@ -1,7 +1,7 @@
 #include "runner/collectables/coin_collectible.h"
 
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
 
 namespace Game::Scripts::Runner {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
-#include "platform/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
+#include "platform/core/log.h"
 #include "runner/collectables/collector.h"
 
 namespace Game::Scripts::Runner {

@@ -6,9 +6,9 @@
 //   (scene) CoinCollectible { collectibleEffectPrefab: {template: "templates/runner/CoinSparkle"}, value: 1 }
 #pragma once
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_object.h"
 #include "runner/collectables/i_collectible.h"
 
 namespace Game::Scripts::Runner {

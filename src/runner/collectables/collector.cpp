@@ -1,9 +1,9 @@
 #include "runner/collectables/collector.h"
 
-#include "platform/collider.h"
-#include "platform/collision.h"
-#include "platform/component_registry.h"
-#include "platform/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/scene_object.h"
 #include "runner/collectables/i_collectible.h"
 
 namespace Game::Scripts::Runner {

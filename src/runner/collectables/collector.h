@@ -3,7 +3,7 @@
 // collider's object), which is asked to collect itself with this collector. Owned by its object.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace tarmac {
 class Collider;

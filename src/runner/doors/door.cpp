@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/collider.h"
-#include "platform/component_registry.h"
-#include "platform/content_rule_context.h"
-#include "platform/engine.h"
-#include "platform/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/core/component_registry.h"
+#include "platform/content/rule_context.h"
+#include "platform/engine/engine.h"
+#include "platform/core/scene_object.h"
 
 namespace Game::Scripts::Runner {
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "foundation/events/base_event.h"
-#include "platform/component.h"
-#include "platform/material.h"
-#include "platform/object.h"
-#include "platform/renderer.h"
-#include "platform/routine.h"
-#include "platform/text.h"
+#include "platform/core/component.h"
+#include "platform/render/material.h"
+#include "platform/core/object.h"
+#include "platform/render/renderer.h"
+#include "platform/core/routine.h"
+#include "platform/ui/text.h"
 #include "runner/doors/door_item.h"
 
 namespace tarmac {

@@ -1,7 +1,7 @@
 #include "runner/doors/door_item.h"
 
-#include "platform/component_registry.h"
-#include "platform/number_format.h"
+#include "platform/core/component_registry.h"
+#include "platform/format/number_format.h"
 
 namespace Game::Scripts::Runner {
 

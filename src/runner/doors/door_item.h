@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/field_info.h"
+#include "platform/core/field_info.h"
 
 namespace Game::Scripts::Runner {
 

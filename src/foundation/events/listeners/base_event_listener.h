@@ -6,8 +6,8 @@
 
 #include "foundation/events/base_event.h"
 #include "foundation/events/listeners/game_event_listener.h"
-#include "platform/component.h"
-#include "platform/response_event.h"
+#include "platform/core/component.h"
+#include "platform/core/response_event.h"
 
 namespace Game::Scripts::Events::Listeners {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace Game::Scripts::Utilities::Extensions::List {
 

@@ -3,7 +3,7 @@
 //   Vector3 p = VectorExtensions::DoneY(transform().position(), 0);
 #pragma once
 
-#include "platform/vector.h"
+#include "platform/math/vector.h"
 
 namespace Game::Scripts::Utilities::Extensions::Vector {
 

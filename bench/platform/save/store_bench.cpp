@@ -1,0 +1,160 @@
+// One "set a field and save the whole record" (the game's sixteen-field progress record), three
+// ways, in the same run and the same folder: the save store (one positioned write into a slot,
+// syncs left to its flusher), write-temp-fsync-rename, and a naive rewrite (open with truncate,
+// write, close). Ends with the ratios. Files go to $TARMAC_BENCH_DIR, else a folder beside this
+// executable (not /tmp, which may be a RAM disk where fsync costs nothing).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/save/native_backend.h"
+#include "platform/save/layout.h"
+#include "platform/save/store.h"
+#include "progress/persist_data.h"
+
+using namespace tarmac;
+
+namespace {
+
+// The game's own record and layout, with the values of a player a few minutes in.
+using Game::Scripts::Managers::PersistData;
+PersistData Progress() {
+  PersistData p;
+  p.addButtonCostIndex = 6;
+  p.sizeUpButtonIndex = 300;
+  p.incomeButtonIndex = 50;
+  p.mergeButtonIndex = 20;
+  p.activeRoads = 1;
+  p.activeGates = 4;
+  p.lvl1planes = 3;
+  p.lvl2planes = 2;
+  p.lvl3planes = 1;
+  return p;
+}
+const SaveLayout<PersistData>& Layout() { return PersistData::Layout(); }
+
+const std::string& BenchDir() {
+  static const std::string dir = [] {
+    std::string base;
+    if (const char* env = std::getenv("TARMAC_BENCH_DIR"); env && *env) {
+      base = env;
+    } else {
+      std::error_code ec;
+      base = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
+      if (base.empty()) base = ".";
+    }
+    std::string d = base + "/save_store_bench.tmp";
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+  return dir;
+}
+
+void WriteAllOrSkip(benchmark::State& state, int fd, const std::string& bytes) {
+  if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) state.SkipWithError("write failed");
+}
+
+// The store as the game uses it: background flusher on, default interval.
+void BM_SaveStore(benchmark::State& state) {
+  SaveStore store(std::make_unique<NativeSaveBackend>(BenchDir()));
+  PersistData p = Progress();
+  store.Save("PersistData", p, "PersistData", Layout());  // creates the file
+  for (auto _ : state) {
+    p.money += 1;
+    if (!store.Save("PersistData", p, "PersistData", Layout())) state.SkipWithError("save failed");
+  }
+  store.Flush();
+}
+BENCHMARK(BM_SaveStore)->Unit(benchmark::kMicrosecond);
+
+// The same through a SaveRecord built from the struct each time (the generic path).
+void BM_SaveStoreThroughARecord(benchmark::State& state) {
+  SaveStore store(std::make_unique<NativeSaveBackend>(BenchDir()));
+  PersistData p = Progress();
+  store.Save("PersistData", Layout().ToRecord(p), "Record");
+  for (auto _ : state) {
+    p.money += 1;
+    if (!store.Save("PersistData", Layout().ToRecord(p), "Record")) state.SkipWithError("save failed");
+  }
+  store.Flush();
+}
+BENCHMARK(BM_SaveStoreThroughARecord)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteTempFsyncRename(benchmark::State& state) {
+  const std::string path = BenchDir() + "/Renamed", temp = path + ".tmp";
+  PersistData p = Progress();
+  std::string bytes;
+  for (auto _ : state) {
+    p.money += 1;
+    bytes.clear();
+    Layout().EncodeTo(p, bytes);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    WriteAllOrSkip(state, fd, bytes);
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(temp.c_str(), path.c_str());
+  }
+}
+BENCHMARK(BM_WriteTempFsyncRename)->Unit(benchmark::kMicrosecond);
+
+void BM_NaiveRewrite(benchmark::State& state) {
+  const std::string path = BenchDir() + "/Naive";
+  PersistData p = Progress();
+  std::string bytes;
+  for (auto _ : state) {
+    p.money += 1;
+    bytes.clear();
+    Layout().EncodeTo(p, bytes);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    WriteAllOrSkip(state, fd, bytes);
+    ::close(fd);
+  }
+}
+BENCHMARK(BM_NaiveRewrite)->Unit(benchmark::kMicrosecond);
+
+// Prints the table as usual and keeps each benchmark's time per save for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> seconds;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.iterations > 0 && !run.error_occurred) {
+        seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto find = [&](const char* name) {
+    auto it = reporter.seconds.find(name);
+    return it == reporter.seconds.end() ? 0.0 : it->second;
+  };
+  const double store = find("BM_SaveStore");
+  if (store > 0) {
+    std::printf("\none save: save store %.2f us", store * 1e6);
+    if (double r = find("BM_SaveStoreThroughARecord")) std::printf(", through a SaveRecord %.2f us", r * 1e6);
+    std::printf("\n");
+    if (double r = find("BM_WriteTempFsyncRename")) {
+      std::printf("write-temp-fsync-rename: %.1f us, %.0fx the save store\n", r * 1e6, r / store);
+    }
+    if (double r = find("BM_NaiveRewrite")) std::printf("naive rewrite: %.2f us, %.1fx the save store\n", r * 1e6, r / store);
+  }
+  std::filesystem::remove_all(BenchDir());
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,14 @@
+#include "platform/content/problem.h"
+
+namespace tarmac {
+
+std::string ContentProblem::ToString() const {
+  std::string out = file.empty() ? std::string("<content>") : file;
+  if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
+  if (!object.empty()) out += ": " + object;
+  if (!field.empty()) out += ": " + field;
+  out += ": " + message;
+  return out;
+}
+
+}  // namespace tarmac

@@ -1,0 +1,111 @@
+// Components: the behaviour attached to a scene object. The object owns its components
+// (std::unique_ptr); a component's back reference to its object is valid for its whole life.
+// The engine calls the lifecycle steps below; the frame order is defined once, in engine.h.
+// A component's own enabled flag is separate from its object's active flag.
+//
+//   class Spinner : public tarmac::Component {
+//     TARMAC_COMPONENT(Spinner)           // first in the body; what follows is public
+//     void OnUpdate() override { transform().Rotate({0, 90 * DeltaTime(), 0}); }
+//   };
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+namespace tarmac {
+
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+class CloneMap;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& other);  // a detached copy: not enabled-called, not started
+  ~Component() override;
+
+  SceneObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  bool HasOwner() const { return owner_ != nullptr; }
+
+  bool enabled() const { return enabled_; }
+  // Runs the enable or disable step when the object is active in its hierarchy.
+  void SetEnabled(bool value);
+  // Enabled, on an object active in its hierarchy, in a live scene, and created.
+  bool IsActiveAndEnabled() const;
+
+  // The type name content uses (set by TARMAC_COMPONENT).
+  virtual std::string_view TypeName() const = 0;
+  // A copy of this component with its field values, not attached to any object.
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  // True when the type has a per-frame step (set by TARMAC_COMPONENT).
+  virtual bool WantsUpdate() const = 0;
+  // After instantiation: refs that pointed into the template are pointed at the copies.
+  // The default remaps the fields the type registered with the content registry.
+  virtual void RemapReferences(const CloneMap& map);
+
+  // Timed routines run on this component; see routine.h. They stop when the object is
+  // deactivated or destroyed, not when only the component is disabled.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  // Lifecycle steps. Only the engine calls them (frame order: engine.h).
+  virtual void OnCreate() {}       // once, when the object is first active (at once when added)
+  virtual void OnEnable() {}       // each time it becomes active and enabled
+  virtual void OnStart() {}        // once, on the first frame it is active and enabled
+  virtual void OnUpdate() {}       // every frame while active and enabled, after its start
+  virtual void OnDisable() {}      // each time it stops being active and enabled, and before destroy
+  virtual void OnDestroy() {}      // once, when destroyed (if it was ever created)
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerStay(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnEditorEdit() {}   // when content sets or validates its fields (tools, validate)
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  friend class Lifecycle;
+  friend class RoutineScheduler;
+
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;       // creation step ran
+  bool live_ = false;          // enable step ran and the disable step has not
+  bool started_ = false;       // first-frame step ran
+  bool startQueued_ = false;
+  bool batched_ = false;       // waiting for the creation batch to close
+  bool destroyed_ = false;
+  int updateSlot_ = -1;        // index in the engine's per-frame list, or -1
+  int routineCount_ = 0;       // routines running on this component
+};
+
+namespace detail {
+template <class T>
+constexpr bool OverridesUpdate() {
+  return !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
+}
+}  // namespace detail
+
+}  // namespace tarmac
+
+// Declares the type's name and copy, and whether it has a per-frame step. Put it first in the
+// class body; the members after it are public.
+#define TARMAC_COMPONENT(Type)                                                               \
+ public:                                                                                     \
+  static constexpr std::string_view StaticTypeName() { return #Type; }                       \
+  std::string_view TypeName() const override { return StaticTypeName(); }                    \
+  std::unique_ptr<::tarmac::Component> Clone() const override {                              \
+    return std::make_unique<Type>(*this);                                                    \
+  }                                                                                          \
+  bool WantsUpdate() const override { return ::tarmac::detail::OverridesUpdate<Type>(); }    \
+                                                                                             \
+ public:

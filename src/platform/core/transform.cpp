@@ -1,0 +1,55 @@
+#include "platform/core/transform.h"
+
+#include "platform/core/scene_object.h"
+
+namespace tarmac {
+namespace {
+Vector3 SafeDivide(Vector3 v, Vector3 s) {
+  auto d = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+  return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
+}
+}  // namespace
+
+Transform* Transform::parent() const {
+  SceneObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  Vector3 inParent = localRotation_ * Vector3::Scale(localScale_, local) + localPosition_;
+  Transform* p = parent();
+  return p ? p->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Transform* p = parent();
+  Vector3 inParent = p ? p->InverseTransformPoint(world) : world;
+  return SafeDivide(localRotation_.Inverse() * (inParent - localPosition_), localScale_);
+}
+
+Vector3 Transform::position() const {
+  Transform* p = parent();
+  return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::rotation() const {
+  Transform* p = parent();
+  return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+  Transform* p = parent();
+  return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPosition(Vector3 p) {
+  Transform* par = parent();
+  localPosition_ = par ? par->InverseTransformPoint(p) : p;
+}
+
+void Transform::SetRotation(Quaternion q) {
+  Transform* par = parent();
+  localRotation_ = (par ? par->rotation().Inverse() * q : q).Normalized();
+}
+
+}  // namespace tarmac

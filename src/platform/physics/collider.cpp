@@ -1,0 +1,97 @@
+#include "platform/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/core/scene_object.h"
+
+namespace tarmac {
+
+Collider::Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center), kind_(o.kind_) {}
+
+void Collider::OnEnable() {
+  if (Engine* e = gameObject().engine()) e->physics().Add(*this);
+}
+
+void Collider::OnDisable() {
+  if (world_) world_->Remove(*this);
+}
+
+RigidBody* Collider::attachedRigidbody() const {
+  for (const SceneObject* o = &gameObject(); o; o = o->parent())
+    for (auto& c : o->components())
+      if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && rb->IsActiveAndEnabled()) return rb;
+  return nullptr;
+}
+
+const Collider::BodyLink& Collider::CachedBody(std::uint64_t epoch) {
+  // The chain of parents, by address: an object freed during a frame cannot be replaced at the
+  // same address before the next step has seen the change.
+  std::uint64_t chain = 1469598103934665603ull;
+  for (const SceneObject* o = gameObject().parent(); o; o = o->parent())
+    chain = (chain ^ reinterpret_cast<std::uintptr_t>(o)) * 1099511628211ull;
+  if (epoch != cachedEpoch_ || chain != cachedChain_) {
+    RigidBody* rb = attachedRigidbody();
+    body_.body = rb;
+    body_.slot = rb ? rb->slot_ : -1;
+    body_.object = rb && &rb->gameObject() != &gameObject() ? &rb->gameObject() : nullptr;
+    cachedEpoch_ = epoch;
+    cachedChain_ = chain;
+  }
+  return body_;
+}
+
+void Collider::ComputeWorldShape(WorldShape& out) const {
+  const Transform& t = transform();
+  Vector3 p, s;
+  Quaternion q;
+  if (!gameObject().parent()) {
+    // A root: its local values are its world values (the common case for moving bodies).
+    p = t.localPosition(), q = t.localRotation(), s = t.localScale();
+  } else {
+    p = t.position(), q = t.rotation(), s = t.lossyScale();
+  }
+  bool turned = q.x != 0 || q.y != 0 || q.z != 0;
+  Vector3 offset = Vector3::Scale(s, center);
+  Vector3 c = p + (turned ? q * offset : offset);
+  if (kind_ == ShapeKind::Sphere) {
+    float m = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    out = MakeSphere(c, static_cast<const SphereCollider*>(this)->radius * m);
+    return;
+  }
+  Vector3 half = Vector3::Scale(s, static_cast<const BoxCollider*>(this)->size) * 0.5f;
+  if (turned) {
+    out = MakeBox(c, q, half);
+    return;
+  }
+  half = {std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)};
+  out.kind = ShapeKind::Box;
+  out.center = c;
+  out.axis[0] = Vector3::Right(), out.axis[1] = Vector3::Up(), out.axis[2] = Vector3::Forward();
+  out.half = half;
+  out.radius = 0;
+  out.axisAligned = true;
+  out.bounds = {c - half, c + half};
+}
+
+namespace {
+const bool registered = [] {
+  auto& r = ComponentRegistry::Global();
+  r.Register<BoxCollider>()
+      .Field("isTrigger", &BoxCollider::isTrigger)
+      .Field("center", &BoxCollider::center)
+      .Field("size", &BoxCollider::size)
+      .Done();
+  r.Register<SphereCollider>()
+      .Field("isTrigger", &SphereCollider::isTrigger)
+      .Field("center", &SphereCollider::center)
+      .Field("radius", &SphereCollider::radius)
+      .Done();
+  return true;
+}();
+}  // namespace
+
+}  // namespace tarmac

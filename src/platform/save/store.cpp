@@ -1,0 +1,357 @@
+#include "platform/save/store.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/core/log.h"
+#include "platform/save/native_backend.h"
+
+namespace tarmac {
+
+namespace {
+
+using L = SaveFileLayout;
+
+// A file name as it can be shown in a message, control characters escaped.
+std::string Printable(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", u);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+SaveStore::SaveStore(std::unique_ptr<SaveBackend> backend, SaveStoreOptions options)
+    : backend_(std::move(backend)), options_(options) {
+  flusher_ = std::make_unique<SaveFlusher>(options_.backgroundFlush && backend_->SupportsBackgroundSync(),
+                                           options_.flushInterval);
+}
+
+// Silent: the shared store ends during static destruction, when the log may be gone already.
+// A game that wants close-time errors reported calls Flush first.
+SaveStore::~SaveStore() {
+  flusher_->Flush();
+  flusher_.reset();
+}
+
+SaveStore& SaveStore::Shared() {
+  static SaveStore store(MakeDefaultSaveBackend());
+  return store;
+}
+
+void SaveStore::SetDirectory(std::string_view directory) {
+  Shared().SetBackend(std::make_unique<NativeSaveBackend>(ResolveSaveDirectory(directory)));
+}
+
+void SaveStore::SetBackend(std::unique_ptr<SaveBackend> backend) {
+  CloseAll();
+  flusher_.reset();
+  backend_ = std::move(backend);
+  flusher_ = std::make_unique<SaveFlusher>(options_.backgroundFlush && backend_->SupportsBackgroundSync(),
+                                           options_.flushInterval);
+}
+
+void SaveStore::CloseAll() {
+  Flush();
+  for (auto& state : files_) {
+    if (state->sync) flusher_->Retire(*state->sync);
+  }
+  files_.clear();
+}
+
+// ---- saving and loading
+
+bool SaveStore::Save(std::string_view key, const SaveRecord& record, std::string_view file) {
+  scratch_.clear();
+  record.EncodeTo(scratch_);
+  return Store(key, scratch_, file);
+}
+
+bool SaveStore::SaveEncoded(std::string_view key, std::string_view encodedRecord, std::string_view file) {
+  if (!IsWellFormedSaveRecord(encodedRecord)) {
+    Log::Error("refused to save a malformed record under \"" + Printable(key) + "\" in save file \"" +
+               Printable(file) + "\"");
+    return false;
+  }
+  return Store(key, encodedRecord, file);
+}
+
+bool SaveStore::Store(std::string_view key, std::string_view encodedRecord, std::string_view file) {
+  FileState& state = State(file);
+  // Kept in memory first: whatever happens to the file, this run goes on with it.
+  auto entry = std::find_if(state.entries.begin(), state.entries.end(), [&](const SaveEntry& e) { return e.key == key; });
+  if (entry == state.entries.end()) {
+    state.entries.push_back({std::string(key), std::string(encodedRecord)});
+  } else {
+    entry->record.assign(encodedRecord);
+  }
+  std::string error;
+  bool ok = false;
+  switch (state.mode) {
+    case Mode::Refused:
+    case Mode::Unavailable:
+      return false;  // reported when the file was first used
+    case Mode::NoFile:
+      ok = WriteNewFile(state, error);
+      break;
+    case Mode::Open:
+      ok = WriteSlot(state, error);
+      break;
+  }
+  ReportWrite(state, ok, error);
+  ReportSyncErrors();
+  return ok;
+}
+
+SaveRecord SaveStore::Load(std::string_view key, std::string_view file, const SaveRecord& defaultRecord) {
+  const std::string* encoded = FindEncoded(key, file);
+  return encoded ? SaveRecord::Merge(defaultRecord, *encoded) : defaultRecord;
+}
+
+const std::string* SaveStore::FindEncoded(std::string_view key, std::string_view file) {
+  FileState& state = State(file);
+  for (const SaveEntry& e : state.entries) {
+    if (e.key == key) return &e.record;
+  }
+  return nullptr;
+}
+
+void SaveStore::RequestFlush() {
+  flusher_->RequestFlush();
+  ReportSyncErrors();
+}
+
+bool SaveStore::Flush() {
+  bool ok = flusher_->Flush();
+  ReportSyncErrors();
+  return ok;
+}
+
+// ---- opening
+
+SaveStore::FileState& SaveStore::State(std::string_view file) {
+  for (auto& state : files_) {
+    if (state->name == file) return *state;
+  }
+  files_.push_back(std::make_unique<FileState>());
+  FileState& state = *files_.back();
+  state.name = std::string(file);
+  OpenState(state);
+  return state;
+}
+
+void SaveStore::OpenState(FileState& state) {
+  std::string why;
+  if (!IsPlainSaveName(state.name, &why)) {
+    Log::Error("save file name \"" + Printable(state.name) + "\" refused: " + why +
+               "; what is saved under it is kept in memory only");
+    state.mode = Mode::Refused;
+    return;
+  }
+  const std::string where = backend_->Describe(state.name);
+  auto unavailable = [&](const std::string& error) {
+    Log::Error("cannot read save file '" + where + "' (" + error +
+               "); the file is left untouched and progress is kept in memory");
+    state.mode = Mode::Unavailable;
+  };
+  SaveOpenStatus status = SaveOpenStatus::Failed;
+  std::string error;
+  std::unique_ptr<SaveFile> file = backend_->Open(state.name, status, error);
+  if (status == SaveOpenStatus::Missing) {
+    state.mode = Mode::NoFile;
+    return;
+  }
+  if (status != SaveOpenStatus::Opened || !file) return unavailable(error);
+  std::string bytes;
+  switch (file->Read(bytes, L::kMaxFileSize, error)) {
+    case SaveReadStatus::Failed:
+      return unavailable(error);
+    case SaveReadStatus::TooLarge: {
+      SaveFileScan scan;
+      scan.damaged = true;
+      scan.problem = "too large to be a save file";
+      return RecoverDamaged(state, std::move(file), bytes, std::move(scan), true);
+    }
+    case SaveReadStatus::Read:
+      break;
+  }
+  SaveFileScan scan = ScanSaveFile(bytes);
+  if (scan.damaged) return RecoverDamaged(state, std::move(file), bytes, std::move(scan), false);
+  UseFile(state, std::move(file), scan);
+}
+
+void SaveStore::UseFile(FileState& state, std::unique_ptr<SaveFile> file, const SaveFileScan& scan) {
+  state.entries = scan.entries;
+  state.slotSize = scan.slotSize;
+  for (int i = 0; i < L::kSlotCount; ++i) {
+    state.slotSequence[i] = scan.slots[i].state == SaveSlotState::Valid ? scan.slots[i].sequence : 0;
+  }
+  state.sequence = std::max(state.sequence, scan.maxSequence);
+  auto sync = std::make_shared<SaveSyncState>();
+  sync->file = std::shared_ptr<SaveFile>(std::move(file));
+  sync->newest = scan.newest;
+  // The newest copy was on the device, or is on its way there; it stays untouched until a sync
+  // of this run has put a newer one there.
+  sync->durable = scan.newest;
+  state.sync = sync;
+  flusher_->Track(std::move(sync));
+  state.mode = Mode::Open;
+}
+
+void SaveStore::RecoverDamaged(FileState& state, std::unique_ptr<SaveFile> file, const std::string& bytes,
+                               SaveFileScan scan, bool tooLarge) {
+  const std::string where = backend_->Describe(state.name);
+  const bool recovered = scan.newest >= 0;
+  state.entries = scan.entries;
+  state.sequence = std::max(state.sequence, scan.maxSequence);
+
+  // Keep the damaged bytes: a copy beside the file, or the file itself renamed when there is no
+  // room for a copy. With no room, a file whose intact copy is all there stays in place instead.
+  std::string aside, copyError, moveError;
+  bool kept = !tooLarge && backend_->CopyAside(state.name, bytes, aside, copyError);
+  bool inPlace = false;
+  if (!kept) {
+    const bool whole = std::none_of(scan.slots.begin(), scan.slots.end(),
+                                    [](const SaveSlotInfo& s) { return s.state == SaveSlotState::Missing; });
+    if (recovered && whole && !tooLarge) {
+      inPlace = true;
+    } else {
+      file.reset();
+      kept = backend_->MoveAside(state.name, aside, moveError);
+    }
+  }
+
+  std::string message = "save file '" + where + "' is damaged (" + scan.problem + "); ";
+  message += recovered ? "loaded its newest intact copy (save " + std::to_string(scan.maxSequence) + ")"
+                       : "starting from the default values";
+  if (kept) message += "; the damaged file is kept as '" + backend_->Describe(aside) + "'";
+  Log::Warning(message);
+
+  if (inPlace) {
+    Log::Error("could not keep a copy of the damaged save file '" + where + "' (" + copyError +
+               "); going on with it, its damaged slots are overwritten first");
+    UseFile(state, std::move(file), scan);
+    return;
+  }
+  if (!kept) {
+    std::string error = copyError.empty() ? moveError : moveError.empty() ? copyError : copyError + "; " + moveError;
+    Log::Error("could not keep the damaged save file '" + where + "' aside (" + error +
+               "); it is left untouched and progress is kept in memory");
+    state.mode = Mode::Unavailable;
+    return;
+  }
+  // The damaged bytes are safe: a clean file takes their place, so the next start loads the
+  // recovered record (or nothing) without a warning.
+  file.reset();
+  state.mode = Mode::NoFile;
+  std::string error;
+  ReportWrite(state, WriteNewFile(state, error), error);
+}
+
+// ---- writing
+
+bool SaveStore::WriteNewFile(FileState& state, std::string& error) {
+  std::string payload;
+  EncodeSavePayload(state.entries, payload);
+  if (L::kHeaderSize + payload.size() > L::kMaxSlotSize) {
+    error = "the records take " + std::to_string(payload.size()) + " bytes, more than a save file holds";
+    return false;
+  }
+  const std::uint32_t slotSize = std::max(state.slotSize, SaveSlotSizeFor(payload.size()));
+  const std::uint64_t sequence = ++state.sequence;
+  std::unique_ptr<SaveFile> file = backend_->Replace(state.name, BuildSaveFile(slotSize, sequence, payload), error);
+  if (!file) return false;
+  if (state.sync) flusher_->Retire(*state.sync);
+  auto sync = std::make_shared<SaveSyncState>();
+  sync->file = std::shared_ptr<SaveFile>(std::move(file));
+  sync->newest = 0;
+  sync->durable = 0;  // Replace put it on the device
+  state.sync = sync;
+  flusher_->Track(std::move(sync));
+  state.slotSize = slotSize;
+  state.slotSequence = {sequence, 0, 0, 0};
+  state.mode = Mode::Open;
+  return true;
+}
+
+bool SaveStore::WriteSlot(FileState& state, std::string& error) {
+  image_.assign(L::kHeaderSize, '\0');
+  EncodeSavePayload(state.entries, image_);
+  if (image_.size() > state.slotSize) return WriteNewFile(state, error);  // outgrew its slots
+
+  std::lock_guard lock(flusher_->mutex());
+  SaveSyncState& sync = *state.sync;
+  // Never the newest record (a crash mid-write must leave it whole), nor what is on the device
+  // or on its way there (a power cut must leave that whole). Four slots always leave one.
+  int target = -1;
+  for (int i = 0; i < L::kSlotCount; ++i) {
+    if (i == sync.newest || i == sync.candidate || i == sync.durable) continue;
+    if (target < 0 || state.slotSequence[i] < state.slotSequence[target]) target = i;
+  }
+  // A sequence number is never used twice, even when its write failed half way.
+  const std::uint64_t sequence = ++state.sequence;
+  SealSaveSlot(image_, target, state.slotSize, sequence, SaveSlotKind::Records);
+  if (!sync.file->WriteAt(std::uint64_t{state.slotSize} * static_cast<std::uint64_t>(target), image_, error)) {
+    state.slotSequence[target] = 0;
+    return false;
+  }
+  state.slotSequence[target] = sequence;
+  sync.newest = target;
+  flusher_->MarkDirtyLocked(sync);
+  return true;
+}
+
+// ---- reporting
+
+void SaveStore::ReportWrite(FileState& state, bool ok, const std::string& error) {
+  if (!ok && !state.writeFailureReported) {
+    state.writeFailureReported = true;
+    Log::Error("cannot write save file '" + backend_->Describe(state.name) + "' (" + error +
+               "); progress is kept in memory until it can be written");
+  } else if (ok && state.writeFailureReported) {
+    state.writeFailureReported = false;
+    Log::Info("save file '" + backend_->Describe(state.name) + "' is written again");
+  }
+}
+
+void SaveStore::ReportSyncErrors() {
+  std::vector<std::pair<std::string, std::string>> failures;
+  std::vector<std::string> recovered;
+  std::string threadError;
+  {
+    std::lock_guard lock(flusher_->mutex());
+    threadError = flusher_->TakeStartErrorLocked();
+    for (auto& state : files_) {
+      SaveSyncState* sync = state->sync.get();
+      if (!sync) continue;
+      if (!sync->error.empty()) {
+        // Once per failing stretch: the flusher tries again every interval.
+        if (!state->syncFailureReported) failures.emplace_back(state->name, sync->error);
+        state->syncFailureReported = true;
+        sync->error.clear();
+      } else if (state->syncFailureReported && sync->syncsDone > 0 && !sync->lastSyncFailed && !sync->syncing) {
+        state->syncFailureReported = false;
+        recovered.push_back(state->name);
+      }
+    }
+  }
+  if (!threadError.empty()) {
+    Log::Warning("save files are flushed only when the game pauses or closes: no flusher thread (" + threadError + ")");
+  }
+  for (auto& [name, error] : failures) {
+    Log::Error("save file '" + backend_->Describe(name) + "' could not be flushed to the device (" + error +
+               "); the latest saves may not survive a power cut");
+  }
+  for (auto& name : recovered) Log::Info("save file '" + backend_->Describe(name) + "' is flushed again");
+}
+
+}  // namespace tarmac

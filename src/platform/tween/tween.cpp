@@ -1,0 +1,300 @@
+#include "platform/tween/tween.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/engine/engine.h"
+#include "platform/core/scene_object.h"
+
+namespace tarmac {
+namespace {
+TweenService* CurrentService() {
+  Engine* e = Engine::CurrentOrNull();
+  return e ? &e->tweens() : nullptr;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- targets
+
+TweenTarget::TweenTarget(SceneObject& object) : object_(&object) {}
+TweenTarget::TweenTarget(SceneObject* object) : object_(object) {}
+TweenTarget::TweenTarget(const Ref<SceneObject>& object) : object_(object.Get()) {}
+TweenTarget::TweenTarget(Transform& transform) : object_(&transform.gameObject()) {}
+
+// ---------------------------------------------------------------- handles
+
+bool TweenHandle::IsActive() const {
+  TweenService* s = CurrentService();
+  auto* r = s ? s->Find(key_) : nullptr;
+  return r && r->target;
+}
+
+TweenHandle TweenHandle::SetEase(Ease ease) const {
+  if (TweenService* s = CurrentService())
+    if (auto* r = s->Find(key_)) r->ease = static_cast<std::uint8_t>(ease);
+  return *this;
+}
+
+TweenHandle TweenHandle::SetDelay(float seconds) const {
+  if (TweenService* s = CurrentService())
+    if (auto* r = s->Find(key_); r && !(r->flags & TweenService::kStarted))
+      r->elapsed = seconds > 0 ? -static_cast<double>(seconds) : 0.0;
+  return *this;
+}
+
+TweenHandle TweenHandle::SetLoops(int count, LoopType type) const {
+  if (TweenService* s = CurrentService())
+    if (auto* r = s->Find(key_)) {
+      s->info_[s->IndexOf(key_)].loops = count < 0 ? -1 : std::max(count, 1);
+      if (type == LoopType::Incremental) r->flags |= TweenService::kIncremental;
+      else r->flags &= ~TweenService::kIncremental;
+    }
+  return *this;
+}
+
+TweenHandle TweenHandle::SetId(std::string_view id) const {
+  if (TweenService* s = CurrentService())
+    if (s->Find(key_)) {
+      std::uint32_t tag = s->Tag(id);
+      s->info_[s->IndexOf(key_)].tag = tag;
+    }
+  return *this;
+}
+
+TweenHandle TweenHandle::SetRealTime(bool realTime) const {
+  if (TweenService* s = CurrentService())
+    if (auto* r = s->Find(key_)) {
+      if (realTime) r->flags |= TweenService::kRealTime;
+      else r->flags &= ~TweenService::kRealTime;
+    }
+  return *this;
+}
+
+TweenHandle TweenHandle::SetFrom(Vector3 from) const {
+  using Kind = TweenService::Kind;
+  TweenService* s = CurrentService();
+  auto* r = s ? s->Find(key_) : nullptr;
+  if (!r || (r->flags & TweenService::kStarted)) return *this;
+  switch (r->kind) {
+    case Kind::Position:
+    case Kind::LocalPosition:
+    case Kind::LocalScale: r->p.vec.from = from; break;
+    case Kind::Rotation:
+    case Kind::LocalRotation: r->p.rotTarget.from = Quaternion::Euler(from); break;
+    case Kind::LocalTurn: r->p.rot.from = Quaternion::Euler(from); break;
+    case Kind::PunchScale:
+    case Kind::PunchPosition: r->p.punch.rest = from; break;
+    case Kind::Jump: r->p.jump.from = from; break;
+    default:
+      assert(false && "SetFrom(Vector3) on a float tween: use SetFrom(float)");
+      return *this;
+  }
+  r->flags |= TweenService::kHasFrom;
+  return *this;
+}
+
+TweenHandle TweenHandle::SetFrom(float from) const {
+  using Kind = TweenService::Kind;
+  TweenService* s = CurrentService();
+  auto* r = s ? s->Find(key_) : nullptr;
+  if (!r || (r->flags & TweenService::kStarted)) return *this;
+  switch (r->kind) {
+    case Kind::Position:
+    case Kind::LocalPosition:
+    case Kind::LocalScale: r->p.vec.from = {from, from, from}; break;
+    case Kind::PositionAxis:
+    case Kind::LocalPositionAxis: r->p.axis.from = from; break;
+    case Kind::FloatField: r->p.field.from = from; break;
+    case Kind::FloatAccessor: r->p.accessor.from = from; break;
+    case Kind::FloatFunctions: r->p.functions.from = from; break;
+    default:
+      assert(false && "SetFrom(float) on a rotation, punch or jump: use SetFrom(Vector3)");
+      return *this;
+  }
+  r->flags |= TweenService::kHasFrom;
+  return *this;
+}
+
+TweenHandle TweenHandle::OnStart(std::function<void()> action) const {
+  if (TweenService* s = CurrentService())
+    if (auto* r = s->Find(key_); r && !(r->flags & TweenService::kStarted)) {
+      s->actions_[key_.slot].onStart = std::move(action);
+      if (s->actions_[key_.slot].onStart) r->flags |= TweenService::kHasStart;
+      else r->flags &= ~TweenService::kHasStart;
+    }
+  return *this;
+}
+
+TweenHandle TweenHandle::OnComplete(std::function<void()> action) const {
+  if (TweenService* s = CurrentService())
+    if (auto* r = s->Find(key_); r && !(r->flags & TweenService::kFinishing)) {
+      s->actions_[key_.slot].onComplete = std::move(action);
+      if (s->actions_[key_.slot].onComplete) r->flags |= TweenService::kHasComplete;
+      else r->flags &= ~TweenService::kHasComplete;
+    }
+  return *this;
+}
+
+void TweenHandle::Complete(bool withCallbacks) const {
+  if (TweenService* s = CurrentService()) s->CompleteOne(key_, withCallbacks);
+}
+
+void TweenHandle::Kill() const {
+  if (TweenService* s = CurrentService()) {
+    int i = s->IndexOf(key_);
+    if (i >= 0) s->MarkDead(static_cast<std::uint32_t>(i));
+  }
+}
+
+// ---------------------------------------------------------------- factories
+
+TweenService* Tween::Service() {
+  TweenService* s = CurrentService();
+  assert(s && "Tween: no engine is running: create a tarmac::Engine first");
+  return s;
+}
+
+TweenHandle Tween::StartVec(Kind kind, TweenTarget target, Vector3 to, float duration) {
+  TweenService* s = Service();
+  SceneObject* o = target.Get();
+  if (!s || !o || !o->IsAlive()) return {};
+  TweenKey key = s->Add(kind, Ref<Object>(o), duration);
+  auto& p = s->Find(key)->p;
+  if (kind == Kind::Jump) p.jump.to = to;
+  else p.vec.to = to;
+  return TweenHandle(key);
+}
+
+TweenHandle Tween::StartAxis(Kind kind, TweenTarget target, int axis, float to, float duration) {
+  TweenService* s = Service();
+  SceneObject* o = target.Get();
+  if (!s || !o || !o->IsAlive()) return {};
+  TweenKey key = s->Add(kind, Ref<Object>(o), duration);
+  auto* r = s->Find(key);
+  r->p.axis.axis = static_cast<std::uint8_t>(axis);
+  r->p.axis.to = to;
+  return TweenHandle(key);
+}
+
+TweenHandle Tween::StartRotation(Kind kind, TweenTarget target, Vector3 eulerTo, float duration) {
+  TweenService* s = Service();
+  SceneObject* o = target.Get();
+  if (!s || !o || !o->IsAlive()) return {};
+  TweenKey key = s->Add(kind, Ref<Object>(o), duration);
+  s->Find(key)->p.rotTarget.to = Quaternion::Euler(eulerTo);
+  return TweenHandle(key);
+}
+
+TweenHandle Tween::StartPunch(Kind kind, TweenTarget target, Vector3 punch, float duration, int vibrato,
+                              float elasticity) {
+  TweenService* s = Service();
+  SceneObject* o = target.Get();
+  if (!s || !o || !o->IsAlive()) return {};
+  TweenKey key = s->Add(kind, Ref<Object>(o), duration);
+  auto& p = s->Find(key)->p.punch;
+  p.punch = punch;
+  p.vibrato = static_cast<float>(std::max(vibrato, 1));
+  p.elasticity = elasticity > 0 ? std::min(elasticity, 1.0f) : 0.0f;
+  return TweenHandle(key);
+}
+
+TweenHandle Tween::StartField(Object& owner, float* field, float to, float duration) {
+  TweenService* s = Service();
+  if (!s || !owner.IsAlive()) return {};
+  TweenKey key = s->Add(Kind::FloatField, Ref<Object>(&owner), duration);
+  auto& p = s->Find(key)->p.field;
+  p.field = field;
+  p.to = to;
+  return TweenHandle(key);
+}
+
+TweenHandle Tween::StartAccessor(Object& owner, float (*get)(Object&), void (*set)(Object&, float), float to,
+                                 float duration) {
+  TweenService* s = Service();
+  if (!s || !owner.IsAlive()) return {};
+  TweenKey key = s->Add(Kind::FloatAccessor, Ref<Object>(&owner), duration);
+  auto& p = s->Find(key)->p.accessor;
+  p.get = get;
+  p.set = set;
+  p.to = to;
+  return TweenHandle(key);
+}
+
+TweenHandle Tween::Float(Ref<Object> owner, std::function<float()> getter, std::function<void(float)> setter,
+                         float to, float duration) {
+  TweenService* s = Service();
+  if (!s || !owner || !getter || !setter) return {};
+  TweenKey key = s->Add(Kind::FloatFunctions, std::move(owner), duration);
+  s->functions_[key.slot] =
+      std::make_unique<TweenService::Functions>(TweenService::Functions{std::move(getter), std::move(setter)});
+  s->Find(key)->p.functions.to = to;
+  return TweenHandle(key);
+}
+
+TweenHandle Tween::Move(TweenTarget t, Vector3 to, float d) { return StartVec(Kind::Position, t, to, d); }
+TweenHandle Tween::MoveX(TweenTarget t, float to, float d) { return StartAxis(Kind::PositionAxis, t, 0, to, d); }
+TweenHandle Tween::MoveY(TweenTarget t, float to, float d) { return StartAxis(Kind::PositionAxis, t, 1, to, d); }
+TweenHandle Tween::MoveZ(TweenTarget t, float to, float d) { return StartAxis(Kind::PositionAxis, t, 2, to, d); }
+TweenHandle Tween::MoveLocal(TweenTarget t, Vector3 to, float d) { return StartVec(Kind::LocalPosition, t, to, d); }
+TweenHandle Tween::MoveLocalX(TweenTarget t, float to, float d) {
+  return StartAxis(Kind::LocalPositionAxis, t, 0, to, d);
+}
+TweenHandle Tween::MoveLocalY(TweenTarget t, float to, float d) {
+  return StartAxis(Kind::LocalPositionAxis, t, 1, to, d);
+}
+TweenHandle Tween::MoveLocalZ(TweenTarget t, float to, float d) {
+  return StartAxis(Kind::LocalPositionAxis, t, 2, to, d);
+}
+TweenHandle Tween::Rotate(TweenTarget t, Vector3 eulerTo, float d) {
+  return StartRotation(Kind::Rotation, t, eulerTo, d);
+}
+TweenHandle Tween::RotateLocal(TweenTarget t, Vector3 eulerTo, float d) {
+  return StartRotation(Kind::LocalRotation, t, eulerTo, d);
+}
+TweenHandle Tween::Scale(TweenTarget t, Vector3 to, float d) { return StartVec(Kind::LocalScale, t, to, d); }
+TweenHandle Tween::Scale(TweenTarget t, float to, float d) { return StartVec(Kind::LocalScale, t, {to, to, to}, d); }
+TweenHandle Tween::PunchScale(TweenTarget t, Vector3 punch, float d, int vibrato, float elasticity) {
+  return StartPunch(Kind::PunchScale, t, punch, d, vibrato, elasticity);
+}
+TweenHandle Tween::PunchPosition(TweenTarget t, Vector3 punch, float d, int vibrato, float elasticity) {
+  return StartPunch(Kind::PunchPosition, t, punch, d, vibrato, elasticity);
+}
+
+TweenHandle Tween::TurnLocal(TweenTarget target, Vector3 localAxis, float degrees, float duration) {
+  TweenService* s = Service();
+  SceneObject* o = target.Get();
+  Vector3 axis = localAxis.Normalized();
+  assert(axis.SqrMagnitude() > 0 && "Tween::TurnLocal: the axis must not be zero");
+  if (!s || !o || !o->IsAlive() || axis.SqrMagnitude() == 0) return {};
+  TweenKey key = s->Add(Kind::LocalTurn, Ref<Object>(o), duration);
+  auto& p = s->Find(key)->p.rot;
+  p.from = Quaternion::Identity();
+  p.axis = axis;
+  p.angle = degrees;
+  return TweenHandle(key);
+}
+
+TweenHandle Tween::Jump(TweenTarget target, Vector3 to, float jumpPower, int jumps, float duration) {
+  TweenHandle h = StartVec(Kind::Jump, target, to, duration);
+  if (TweenService* s = CurrentService())
+    if (auto* r = s->Find(h.key())) {
+      r->p.jump.power = jumpPower;
+      r->p.jump.jumps = static_cast<float>(std::max(jumps, 1));
+    }
+  return h;
+}
+
+int Tween::Complete(std::string_view id, bool withCallbacks) {
+  TweenService* s = Service();
+  return s ? s->Complete(id, withCallbacks) : 0;
+}
+int Tween::Kill(std::string_view id) {
+  TweenService* s = Service();
+  return s ? s->Kill(id) : 0;
+}
+int Tween::Kill(const Object& target) {
+  TweenService* s = Service();
+  return s ? s->Kill(target) : 0;
+}
+
+}  // namespace tarmac

@@ -1,0 +1,583 @@
+#include "platform/tween/tween_service.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+
+namespace tarmac {
+namespace {
+
+// Frame times are sums of float deltas; an end this close counts as reached.
+constexpr double kEps = 1e-7;
+// Generations of tweens started by actions within one step before the rest wait a frame.
+constexpr int kMaxRounds = 64;
+// Shared by every service, so that a key never names a tween of another engine.
+std::uint64_t nextSerial = 1;
+
+Transform& TransformOf(Object& o) { return static_cast<SceneObject&>(o).transform(); }
+
+Vector3 LerpAt(Vector3 from, Vector3 to, float p) { return from + (to - from) * p; }
+float LerpAt(float from, float to, float p) { return from + (to - from) * p; }
+
+// from * (a turn of angle * p degrees about axis); the angle is folded in double precision so
+// that endless incremental turns do not drift.
+Quaternion TurnAt(Quaternion from, Vector3 axis, float angle, double p) {
+  double deg = std::fmod(static_cast<double>(angle) * p, 720.0);
+  float half = static_cast<float>(deg) * kDeg2Rad * 0.5f;
+  float s = std::sin(half);
+  return from * Quaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(half));
+}
+
+// The punch offset (a multiple of the punch vector) at progress e; see Tween::PunchScale.
+float PunchCurve(float e, float vibrato, float elasticity) {
+  float halves = 2.0f * vibrato;
+  float x = e * halves;
+  if (!(x > 0.0f) || x >= halves) return 0.0f;
+  float i = std::floor(x);
+  float amplitude = 1.0f - i / halves;
+  float swing = std::sin((x - i) * kPi) * amplitude;
+  return std::fmod(i, 2.0f) == 0.0f ? swing : -swing * elasticity;
+}
+
+// Height of the hops above the straight path, in units of the jump power, at progress e.
+float Hop(float e, float jumps) {
+  float x = e * jumps;
+  if (!(x > 0.0f) || x >= jumps) return 0.0f;
+  float f = x - std::floor(x);
+  return 4.0f * f * (1.0f - f);
+}
+
+}  // namespace
+
+TweenService::TweenService() {
+  static_assert(sizeof(Record) <= 64, "a tween record fits one cache line");
+}
+TweenService::~TweenService() = default;
+
+// ---------------------------------------------------------------- records
+
+TweenKey TweenService::Add(Kind kind, Ref<Object> target, float duration) {
+  std::uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+    actions_.emplace_back();
+    functions_.emplace_back();
+  }
+  std::uint64_t serial = nextSerial++;
+  Record r;
+  r.target = std::move(target);
+  r.duration = duration > 0 ? duration : 0;  // negative and NaN durations are instant
+  r.kind = kind;
+  r.ease = static_cast<std::uint8_t>(defaultEase_);
+  Info info;
+  info.slot = slot;
+  if (spawnFraction_ >= 0) {
+    spawned_.push_back({slot, serial, spawnFraction_});
+  } else {
+    r.flags |= kFresh;
+  }
+  slots_[slot] = {serial, static_cast<std::uint32_t>(records_.size())};
+  records_.push_back(std::move(r));
+  info_.push_back(info);
+  return {slot, serial};
+}
+
+int TweenService::IndexOf(TweenKey key) const {
+  if (key.serial == 0 || key.slot >= slots_.size() || slots_[key.slot].serial != key.serial) return -1;
+  return static_cast<int>(slots_[key.slot].index);
+}
+
+TweenService::Record* TweenService::Find(TweenKey key) {
+  int i = IndexOf(key);
+  return i < 0 ? nullptr : &records_[i];
+}
+
+void TweenService::MarkDead(std::uint32_t index) {
+  Record& r = records_[index];
+  const std::uint16_t flags = r.flags;
+  if (flags & kDead) return;
+  r.flags = static_cast<std::uint16_t>((flags | kDead) & ~kFinishing);
+  ++deadCount_;
+  r.target.Reset();
+  std::uint32_t s = info_[index].slot;
+  slots_[s].serial = 0;
+  freeSlots_.push_back(s);
+  // A running action has been moved out of its slot before it was called.
+  if (flags & (kHasStart | kHasComplete)) {
+    actions_[s].onStart = nullptr;
+    actions_[s].onComplete = nullptr;
+  }
+  if (r.kind == Kind::FloatFunctions && functions_[s]) {
+    // A getter or setter may be the code that is running now: free it once none runs.
+    if (busy_ > 0) released_.push_back(std::move(functions_[s]));
+    functions_[s].reset();
+  }
+}
+
+void TweenService::Compact() {
+  std::size_t w = 0;
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    if (records_[i].flags & kDead) continue;
+    if (w != i) {
+      records_[w] = std::move(records_[i]);
+      info_[w] = info_[i];
+    }
+    slots_[info_[w].slot].index = static_cast<std::uint32_t>(w);
+    ++w;
+  }
+  records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(w), records_.end());
+  info_.resize(w);
+  deadCount_ = 0;
+}
+
+// ---------------------------------------------------------------- values
+
+void TweenService::Begin(std::uint32_t index, Object& target) {
+  Record& r = records_[index];
+  r.flags |= kStarted;
+  const bool given = r.flags & kHasFrom;
+  switch (r.kind) {
+    case Kind::Position:
+      if (!given) r.p.vec.from = TransformOf(target).position();
+      break;
+    case Kind::LocalPosition:
+      if (!given) r.p.vec.from = TransformOf(target).localPosition();
+      break;
+    case Kind::PositionAxis:
+      if (!given) r.p.axis.from = TransformOf(target).position()[r.p.axis.axis];
+      break;
+    case Kind::LocalPositionAxis:
+      if (!given) r.p.axis.from = TransformOf(target).localPosition()[r.p.axis.axis];
+      break;
+    case Kind::Rotation:
+    case Kind::LocalRotation: {
+      Transform& t = TransformOf(target);
+      Quaternion to = r.p.rotTarget.to;
+      Quaternion from = given ? r.p.rotTarget.from
+                              : (r.kind == Kind::Rotation ? t.rotation() : t.localRotation());
+      from = from.Normalized();
+      // The turn from `from` to `to` in the start's own frame, the short way round.
+      Quaternion d = (from.Inverse() * to).Normalized();
+      if (d.w < 0) d = {-d.x, -d.y, -d.z, -d.w};
+      float w = std::min(d.w, 1.0f);
+      float s = std::sqrt(std::max(0.0f, 1.0f - w * w));
+      Vector3 axis = s > 1e-6f ? Vector3(d.x, d.y, d.z) / s : Vector3::Up();
+      float angle = s > 1e-6f ? 2.0f * std::acos(w) * kRad2Deg : 0.0f;
+      r.p.rot = {from, axis, angle};
+      break;
+    }
+    case Kind::LocalTurn:
+      if (!given) r.p.rot.from = TransformOf(target).localRotation();
+      break;
+    case Kind::LocalScale:
+      if (!given) r.p.vec.from = TransformOf(target).localScale();
+      break;
+    case Kind::PunchScale:
+      if (!given) r.p.punch.rest = TransformOf(target).localScale();
+      break;
+    case Kind::PunchPosition:
+      if (!given) r.p.punch.rest = TransformOf(target).localPosition();
+      break;
+    case Kind::Jump:
+      if (!given) r.p.jump.from = TransformOf(target).position();
+      break;
+    case Kind::FloatField:
+      if (!given) r.p.field.from = *r.p.field.field;
+      break;
+    case Kind::FloatAccessor:
+      if (!given) {
+        float v = r.p.accessor.get(target);  // game code: `r` may move
+        records_[index].p.accessor.from = v;
+      }
+      break;
+    case Kind::FloatFunctions:
+      if (!given) {
+        Functions* f = functions_[info_[index].slot].get();
+        float v = f->get();  // game code: `r` may move
+        records_[index].p.functions.from = v;
+      }
+      break;
+  }
+}
+
+void TweenService::Write(std::uint32_t index, Object& target, double k, float e) {
+  Record& r = records_[index];
+  const float p = static_cast<float>(k) + e;
+  switch (r.kind) {
+    case Kind::Position:
+      TransformOf(target).SetPosition(LerpAt(r.p.vec.from, r.p.vec.to, p));
+      return;
+    case Kind::LocalPosition:
+      TransformOf(target).SetLocalPosition(LerpAt(r.p.vec.from, r.p.vec.to, p));
+      return;
+    case Kind::PositionAxis: {
+      Transform& t = TransformOf(target);
+      Vector3 v = t.position();
+      v[r.p.axis.axis] = LerpAt(r.p.axis.from, r.p.axis.to, p);
+      t.SetPosition(v);
+      return;
+    }
+    case Kind::LocalPositionAxis: {
+      Transform& t = TransformOf(target);
+      Vector3 v = t.localPosition();
+      v[r.p.axis.axis] = LerpAt(r.p.axis.from, r.p.axis.to, p);
+      t.SetLocalPosition(v);
+      return;
+    }
+    case Kind::Rotation:
+      TransformOf(target).SetRotation(TurnAt(r.p.rot.from, r.p.rot.axis, r.p.rot.angle, k + e));
+      return;
+    case Kind::LocalRotation:
+    case Kind::LocalTurn:
+      TransformOf(target).SetLocalRotation(TurnAt(r.p.rot.from, r.p.rot.axis, r.p.rot.angle, k + e));
+      return;
+    case Kind::LocalScale:
+      TransformOf(target).SetLocalScale(LerpAt(r.p.vec.from, r.p.vec.to, p));
+      return;
+    case Kind::PunchScale:
+      TransformOf(target).SetLocalScale(
+          r.p.punch.rest + r.p.punch.punch * PunchCurve(e, r.p.punch.vibrato, r.p.punch.elasticity));
+      return;
+    case Kind::PunchPosition:
+      TransformOf(target).SetLocalPosition(
+          r.p.punch.rest + r.p.punch.punch * PunchCurve(e, r.p.punch.vibrato, r.p.punch.elasticity));
+      return;
+    case Kind::Jump: {
+      Vector3 v = LerpAt(r.p.jump.from, r.p.jump.to, p);
+      v.y += r.p.jump.power * Hop(e, r.p.jump.jumps);
+      TransformOf(target).SetPosition(v);
+      return;
+    }
+    case Kind::FloatField:
+      *r.p.field.field = LerpAt(r.p.field.from, r.p.field.to, p);
+      return;
+    case Kind::FloatAccessor:
+      r.p.accessor.set(target, LerpAt(r.p.accessor.from, r.p.accessor.to, p));
+      return;
+    case Kind::FloatFunctions: {
+      // Heap-held: stays put while the setter runs, whatever the setter does.
+      Functions* f = functions_[info_[index].slot].get();
+      f->set(LerpAt(r.p.functions.from, r.p.functions.to, p));
+      return;
+    }
+  }
+}
+
+void TweenService::WriteEnd(std::uint32_t index, Object& target) {
+  Record& r = records_[index];
+  const Info& info = info_[index];
+  const bool incremental = r.flags & kIncremental;
+  const double loops = info.loops > 0 ? info.loops : static_cast<double>(info.loop) + 1;
+  if (incremental && loops > 1) {
+    Write(index, target, loops - 1, 1.0f);
+    return;
+  }
+  // One loop's end: the end value itself, not a value computed near it.
+  switch (r.kind) {
+    case Kind::Position: TransformOf(target).SetPosition(r.p.vec.to); return;
+    case Kind::LocalPosition: TransformOf(target).SetLocalPosition(r.p.vec.to); return;
+    case Kind::LocalScale: TransformOf(target).SetLocalScale(r.p.vec.to); return;
+    case Kind::PositionAxis: {
+      Transform& t = TransformOf(target);
+      Vector3 v = t.position();
+      v[r.p.axis.axis] = r.p.axis.to;
+      t.SetPosition(v);
+      return;
+    }
+    case Kind::LocalPositionAxis: {
+      Transform& t = TransformOf(target);
+      Vector3 v = t.localPosition();
+      v[r.p.axis.axis] = r.p.axis.to;
+      t.SetLocalPosition(v);
+      return;
+    }
+    case Kind::PunchScale: TransformOf(target).SetLocalScale(r.p.punch.rest); return;
+    case Kind::PunchPosition: TransformOf(target).SetLocalPosition(r.p.punch.rest); return;
+    case Kind::Jump: TransformOf(target).SetPosition(r.p.jump.to); return;
+    case Kind::FloatField: *r.p.field.field = r.p.field.to; return;
+    case Kind::FloatAccessor: r.p.accessor.set(target, r.p.accessor.to); return;
+    case Kind::FloatFunctions: functions_[info.slot].get()->set(r.p.functions.to); return;
+    case Kind::Rotation:
+    case Kind::LocalRotation:
+    case Kind::LocalTurn: Write(index, target, 0, 1.0f); return;
+  }
+}
+
+// ---------------------------------------------------------------- stepping
+
+void TweenService::StepRecord(std::uint32_t index, double step, double frame) {
+  Record* r = &records_[index];
+  Object* obj = r->target.Get();
+  if (!obj) {
+    MarkDead(index);
+    return;
+  }
+  r->flags &= ~kFresh;
+  if (!(r->flags & kStarted)) {
+    double t = r->elapsed + step;  // negative while the delay runs
+    if (t < -kEps) {
+      r->elapsed = t;
+      return;
+    }
+    r->elapsed = t > 0 ? t : 0;
+    Begin(index, *obj);
+    r = &records_[index];
+    if (r->flags & kDead) return;  // killed by a getter
+    obj = r->target.Get();
+    if (!obj) {
+      MarkDead(index);
+      return;
+    }
+    if (r->flags & kHasStart) {
+      std::uint32_t slot = info_[index].slot;
+      events_.push_back({slot, slots_[slot].serial, false, frame > 0 ? r->elapsed / frame : 0});
+    }
+  } else {
+    r->elapsed += step;
+  }
+
+  const double d = r->duration;
+  double over = -1;  // time past the end of the last loop, when it ended in this step
+  if (d <= 0) {
+    over = r->elapsed;
+  } else if (r->elapsed + kEps >= d) {
+    Info& info = info_[index];
+    double wraps = std::floor((r->elapsed + kEps) / d);
+    if (info.loops > 0 && static_cast<double>(info.loop) + wraps >= info.loops) {
+      over = std::max(0.0, r->elapsed - (info.loops - static_cast<double>(info.loop)) * d);
+    } else {
+      r->elapsed -= wraps * d;
+      info.loop += static_cast<std::uint32_t>(std::fmod(wraps, 4294967296.0));
+    }
+  }
+  if (over >= 0) {
+    WriteEnd(index, *obj);
+    r = &records_[index];
+    if (r->flags & kDead) return;  // killed by a setter
+    if (r->flags & kHasComplete) {
+      r->flags |= kFinishing;
+      std::uint32_t slot = info_[index].slot;
+      events_.push_back({slot, slots_[slot].serial, true, frame > 0 ? over / frame : 0});
+    } else {
+      MarkDead(index);
+    }
+    return;
+  }
+  float t = static_cast<float>(r->elapsed / d);
+  t = t < 0 ? 0 : (t > 1 ? 1 : t);
+  Write(index, *obj, (r->flags & kIncremental) ? static_cast<double>(info_[index].loop) : 0.0,
+        EaseValue(static_cast<Ease>(r->ease), t));
+}
+
+void TweenService::Advance(float dt, float unscaledDt) {
+  assert(!advancing_ && "TweenService::Advance: the tween step does not run inside itself");
+  if (advancing_) return;
+  advancing_ = true;
+  ++busy_;
+  spawnFraction_ = 0;
+  const double game = dt > 0 ? dt : 0;
+  const double real = unscaledDt > 0 ? unscaledDt : 0;
+
+  // One pass over the tweens that existed when the step began, in creation order.
+  const std::size_t n = records_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Record& r = records_[i];
+    const std::uint16_t flags = r.flags;
+    if (flags & (kDead | kFinishing)) continue;
+    Object* obj = r.target.Get();
+    if (!obj) {
+      MarkDead(static_cast<std::uint32_t>(i));
+      continue;
+    }
+    const double frame = (flags & kRealTime) ? real : game;
+    if ((flags & (kStarted | kFresh)) == kStarted) {
+      // The common case: running, and not reaching the end of a loop in this step. The
+      // common kinds are written here; the others through Write.
+      const double elapsed = r.elapsed + frame;
+      if (elapsed + kEps < r.duration) {
+        r.elapsed = elapsed;
+        float t = static_cast<float>(elapsed) / r.duration;
+        float e = EaseValue(static_cast<Ease>(r.ease), t < 0 ? 0 : t);
+        float p = (flags & kIncremental) ? static_cast<float>(info_[i].loop) + e : e;
+        switch (r.kind) {
+          case Kind::FloatField:
+            *r.p.field.field = LerpAt(r.p.field.from, r.p.field.to, p);
+            break;
+          case Kind::LocalPosition:
+            TransformOf(*obj).SetLocalPosition(LerpAt(r.p.vec.from, r.p.vec.to, p));
+            break;
+          case Kind::LocalScale:
+            TransformOf(*obj).SetLocalScale(LerpAt(r.p.vec.from, r.p.vec.to, p));
+            break;
+          case Kind::Position:
+            TransformOf(*obj).SetPosition(LerpAt(r.p.vec.from, r.p.vec.to, p));
+            break;
+          default:
+            Write(static_cast<std::uint32_t>(i), *obj,
+                  (flags & kIncremental) ? static_cast<double>(info_[i].loop) : 0.0, e);
+            break;
+        }
+        continue;
+      }
+    }
+    StepRecord(static_cast<std::uint32_t>(i), (flags & kFresh) ? 0.0 : frame, frame);
+  }
+  RunEvents();
+
+  // Tweens created during this step, by the part of the frame left when they were created.
+  for (int round = 0; !spawned_.empty(); ++round) {
+    if (round == kMaxRounds) {
+      Log::Warning("tweens: actions kept starting tweens that end at once; the rest continue next frame");
+      for (const Spawned& s : spawned_)
+        if (Record* r = Find({s.slot, s.serial})) r->flags |= kFresh;
+      spawned_.clear();
+      break;
+    }
+    std::vector<Spawned> list;
+    list.swap(spawned_);
+    for (const Spawned& s : list) {
+      int i = IndexOf({s.slot, s.serial});
+      if (i < 0 || (records_[i].flags & kFinishing)) continue;
+      const double frame = (records_[i].flags & kRealTime) ? real : game;
+      StepRecord(static_cast<std::uint32_t>(i), s.fraction * frame, frame);
+    }
+    RunEvents();
+  }
+
+  spawnFraction_ = -1;
+  --busy_;
+  advancing_ = false;
+  released_.clear();
+  if (deadCount_ > 0 && static_cast<std::size_t>(deadCount_) * 8 >= records_.size()) Compact();
+}
+
+void TweenService::RunEvents() {
+  for (std::size_t n = 0; n < events_.size(); ++n) {
+    const Event ev = events_[n];
+    int i = IndexOf({ev.slot, ev.serial});
+    if (i < 0) continue;  // killed or completed meanwhile
+    if (!records_[i].target.Get()) {
+      MarkDead(static_cast<std::uint32_t>(i));  // target destroyed meanwhile: ends silently
+      continue;
+    }
+    std::function<void()> action;
+    if (ev.complete) {
+      if (!(records_[i].flags & kFinishing)) continue;
+      action = std::move(actions_[ev.slot].onComplete);
+      MarkDead(static_cast<std::uint32_t>(i));
+    } else {
+      action = std::move(actions_[ev.slot].onStart);
+      actions_[ev.slot].onStart = nullptr;
+    }
+    if (!action) continue;
+    const double saved = spawnFraction_;
+    spawnFraction_ = ev.fraction;
+    RunAction(action);
+    spawnFraction_ = saved;
+  }
+  events_.clear();
+}
+
+void TweenService::RunAction(std::function<void()>& action) {
+  ++busy_;
+  action();
+  if (--busy_ == 0) released_.clear();
+}
+
+// ---------------------------------------------------------------- ids
+
+std::uint32_t TweenService::Tag(std::string_view id) {
+  if (id.empty()) return 0;
+  auto [it, added] = tags_.try_emplace(std::string(id), static_cast<std::uint32_t>(tags_.size() + 1));
+  return it->second;
+}
+
+std::uint32_t TweenService::FindTag(std::string_view id) const {
+  if (id.empty()) return 0;
+  auto it = tags_.find(std::string(id));
+  return it == tags_.end() ? 0 : it->second;
+}
+
+bool TweenService::CompleteOne(TweenKey key, bool withCallbacks) {
+  int i = IndexOf(key);
+  if (i < 0) return false;
+  Object* obj = records_[i].target.Get();
+  if (!obj) {
+    MarkDead(static_cast<std::uint32_t>(i));
+    return false;
+  }
+  ++busy_;
+  auto finish = [&](bool runComplete) {
+    std::function<void()> action;
+    int at = IndexOf(key);
+    if (at >= 0) {
+      if (runComplete) action = std::move(actions_[key.slot].onComplete);
+      MarkDead(static_cast<std::uint32_t>(at));
+    }
+    if (action) RunAction(action);
+    if (--busy_ == 0) released_.clear();
+    return true;
+  };
+  if (records_[i].flags & kFinishing) return finish(withCallbacks);  // already at its end
+  if (!(records_[i].flags & kStarted)) {
+    Begin(static_cast<std::uint32_t>(i), *obj);
+    if (withCallbacks && IndexOf(key) >= 0) {
+      std::function<void()> start = std::move(actions_[key.slot].onStart);
+      actions_[key.slot].onStart = nullptr;
+      if (start) RunAction(start);
+    }
+    i = IndexOf(key);
+    if (i < 0) return finish(false);
+    obj = records_[i].target.Get();
+    if (!obj) return finish(false);  // the start action destroyed the target
+  }
+  WriteEnd(static_cast<std::uint32_t>(i), *obj);
+  return finish(withCallbacks);
+}
+
+int TweenService::Complete(std::string_view id, bool withCallbacks) {
+  std::uint32_t tag = FindTag(id);
+  if (tag == 0) return 0;
+  std::vector<TweenKey> keys;
+  for (std::size_t i = 0; i < records_.size(); ++i)
+    if (info_[i].tag == tag && !(records_[i].flags & kDead))
+      keys.push_back({info_[i].slot, slots_[info_[i].slot].serial});
+  int count = 0;
+  for (TweenKey k : keys)
+    if (CompleteOne(k, withCallbacks)) ++count;
+  return count;
+}
+
+int TweenService::Kill(std::string_view id) {
+  std::uint32_t tag = FindTag(id);
+  if (tag == 0) return 0;
+  int count = 0;
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    if (info_[i].tag == tag && !(records_[i].flags & kDead)) {
+      MarkDead(static_cast<std::uint32_t>(i));
+      ++count;
+    }
+  }
+  return count;
+}
+
+int TweenService::Kill(const Object& target) {
+  const Liveness* block = target.LivenessBlock().get();
+  int count = 0;
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    if (!(records_[i].flags & kDead) && records_[i].target.Block().get() == block) {
+      MarkDead(static_cast<std::uint32_t>(i));
+      ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace tarmac

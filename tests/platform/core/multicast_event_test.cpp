@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/multicast_event.h"
+#include "test_support.h"
+
+using namespace tarmac;
+
+namespace {
+
+struct Listener : Object {
+  std::vector<std::string>* log = nullptr;
+  std::string id;
+  MulticastEvent<int>* event = nullptr;
+  void Hear(int v) { log->push_back(id + ":" + std::to_string(v)); }
+  void Other(int v) { log->push_back(id + "/other"); }
+  void HearOnceThenLeave(int v) {
+    log->push_back(id + ":" + std::to_string(v));
+    event->Remove(this, &Listener::HearOnceThenLeave);
+  }
+};
+
+TEST(MulticastEventTest, CallsTargetsInOrderAndRemovesByTheSamePair) {
+  std::vector<std::string> log;
+  Listener a, b;
+  a.log = b.log = &log;
+  a.id = "a";
+  b.id = "b";
+  MulticastEvent<int> e;
+  e.Add(&a, &Listener::Hear);
+  e.Add(&b, &Listener::Hear);
+  e.Add(&a, &Listener::Other);
+  e.Invoke(1);
+  e.Remove(&a, &Listener::Hear);  // only this pair goes
+  e.Invoke(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "a/other", "b:2", "a/other"}));
+}
+
+TEST(MulticastEventTest, ATargetMayRemoveItselfOrOthersWhileCalled) {
+  std::vector<std::string> log;
+  MulticastEvent<int> e;
+  Listener a, b;
+  a.log = b.log = &log;
+  a.id = "a";
+  b.id = "b";
+  a.event = b.event = &e;
+  e.Add(&a, &Listener::HearOnceThenLeave);
+  e.Add(&b, &Listener::Hear);
+  e.Invoke(1);
+  e.Invoke(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "b:2"}));
+  EXPECT_EQ(e.Count(), 1);
+}
+
+TEST(MulticastEventTest, DestroyedTargetsAreSkipped) {
+  std::vector<std::string> log;
+  MulticastEvent<int> e;
+  auto a = std::make_unique<Listener>();
+  a->log = &log;
+  a->id = "a";
+  e.Add(a.get(), &Listener::Hear);
+  a.reset();
+  e.Invoke(1);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(e.Count(), 0);
+}
+
+TEST(MulticastEventTest, TargetsAddedDuringInvokeWaitForTheNextInvoke) {
+  std::vector<std::string> log;
+  MulticastEvent<> e;
+  Listener a;
+  a.log = &log;
+  bool added = false;
+  e.Add(&a, "adder", [&] {
+    log.push_back("adder");
+    if (!added) {
+      added = true;
+      e.Add(&a, "late", [&] { log.push_back("late"); });
+    }
+  });
+  e.Invoke();
+  e.Invoke();
+  EXPECT_EQ(log, (std::vector<std::string>{"adder", "adder", "late"}));
+}
+
+}  // namespace
