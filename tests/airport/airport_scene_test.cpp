@@ -49,7 +49,7 @@ class AirportSceneTest : public ::testing::Test {
   void Tap(std::string_view path) {
     const tarmac::Rect r = run->Get<tarmac::RectTransform>(path).rect();
     tarmac::Input& input = run->engine.input();
-    const tarmac::Vector2 p = input.ui().CanvasToScreen(r.center());
+    const tarmac::Vector2 p = run->engine.ui().CanvasToScreen(r.center());
     input.PushPointer(tarmac::PointerPhase::Down, p);
     run->Frames(1);
     input.PushPointer(tarmac::PointerPhase::Up, p);

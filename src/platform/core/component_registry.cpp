@@ -1,6 +1,6 @@
 #include "platform/core/component_registry.h"
 
-#include "platform/engine/engine.h"
+#include "platform/core/clone_map.h"
 #include "platform/core/log.h"
 
 namespace tarmac {

@@ -4,7 +4,9 @@
 #include <cassert>
 
 #include "platform/core/lifecycle.h"
+#include "platform/core/clone_map.h"
 #include "platform/core/log.h"
+#include "platform/render/camera.h"
 
 namespace tarmac {
 namespace {
@@ -14,11 +16,6 @@ std::vector<Engine*>& EngineStack() {
 }
 constexpr double kDueEpsilon = 1e-7;
 }  // namespace
-
-Object* CloneMap::Find(const Object* original) const {
-  auto it = map_.find(original->LivenessBlock().get());
-  return it == map_.end() ? nullptr : it->second;
-}
 
 Engine::Engine()
     : routines_(clock_), physics_(std::make_unique<PhysicsWorld>(*this)), tweens_(std::make_unique<TweenService>()) {
@@ -104,6 +101,12 @@ void Engine::KeepAcrossLoads(SceneObject& object) {
   }
   std::unique_ptr<SceneObject> owned = root->scene_->TakeRoot(*root);
   if (owned) persistent_->AddRoot(std::move(owned));
+}
+
+std::optional<RaycastHit> Engine::RaycastFromMainCamera(Vector2 screenPoint) const {
+  Camera* cam = Camera::Main(const_cast<Engine&>(*this));
+  if (!cam) return std::nullopt;
+  return physics_->Raycast(cam->ScreenPointToRay(screenPoint));
 }
 
 // ---------------------------------------------------------------- objects
@@ -195,8 +198,9 @@ void Engine::DestroyNow(SceneObject& object) {
 // ---------------------------------------------------------------- the frame
 
 void Engine::Tick(float deltaSeconds) {
-  clock_.Advance(deltaSeconds);                                 // 1
-  input_.BeginFrame();
+  clock_.Advance(deltaSeconds);                                 // 1a
+  input_.BeginFrame();                                          // 1b
+  ui_.TakeInput(input_);                                        // 1c
   physics_->Step(clock_.deltaTime);                             // 2
   RunStarts();                                                  // 3
   RunUpdates();                                                 // 4

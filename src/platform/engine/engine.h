@@ -8,7 +8,10 @@
 //   for (;;) { engine.input().PushPointer(...); engine.Tick(1 / 60.f); }
 //
 // THE FRAME (Tick), in this order; every other file refers here:
-//   1. advance the clock (scaled and unscaled delta, time scale, frame count); take input;
+//   1. a. advance the clock (scaled and unscaled delta, time scale, frame count);
+//      b. take this frame's input (input.h);
+//      c. the screen canvas takes the frame's pointer presses, releases and clicks and clicks
+//         the buttons (ui_canvas.h): button actions run here, before physics;
 //   2. physics step: move rigid bodies, find overlaps, send trigger enter/stay/exit and
 //      collision reports to the components of both objects;
 //   3. first-frame steps (OnStart) of every component that became active and enabled and has
@@ -26,22 +29,23 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/input/input.h"
+#include "platform/math/ray.h"
 #include "platform/physics/world.h"
 #include "platform/math/quaternion.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene.h"
+#include "platform/physics/raycast_hit.h"
 #include "platform/tween/tween_service.h"
+#include "platform/ui/ui_canvas.h"
 
 namespace tarmac {
-
-class CloneMap;
 
 class Engine {
  public:
@@ -59,6 +63,7 @@ class Engine {
 
   Clock& clock() { return clock_; }
   Input& input() { return input_; }
+  UiCanvas& ui() { return ui_; }  // the screen canvas: UI hit tests, button clicks
   PhysicsWorld& physics() { return *physics_; }
   TweenService& tweens() { return *tweens_; }
   RoutineScheduler& routines() { return routines_; }
@@ -76,6 +81,10 @@ class Engine {
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
   // Moves a root object (with its children) into the scene that survives scene loads.
   void KeepAcrossLoads(SceneObject& root);
+
+  // A ray from the main camera (render/camera.h) through a screen point, in pixels from the
+  // bottom left; no hit when there is no main camera.
+  std::optional<RaycastHit> RaycastFromMainCamera(Vector2 screenPoint) const;
 
   // ---- objects
   // A deep copy of `original` (components and children, with references inside the copied
@@ -132,6 +141,7 @@ class Engine {
 
   Clock clock_;
   Input input_;
+  UiCanvas ui_{input_};
   RoutineScheduler routines_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<TweenService> tweens_;
@@ -162,23 +172,5 @@ class Engine {
 // Shortcuts for game code: the running engine's clock.
 inline float DeltaTime() { return Engine::Current().clock().deltaTime; }
 inline float UnscaledDeltaTime() { return Engine::Current().clock().unscaledDeltaTime; }
-
-// Maps each object of an instantiated template to its copy.
-class CloneMap {
- public:
-  void Add(const Object& original, Object& copy) { map_[original.LivenessBlock().get()] = &copy; }
-  Object* Find(const Object* original) const;
-  // The copy of the referenced object if it was part of the copied tree, else the ref itself.
-  template <class T>
-  Ref<T> Remap(const Ref<T>& ref) const {
-    T* t = ref.Get();
-    if (!t) return ref;
-    if (Object* c = Find(t)) return Ref<T>(static_cast<T*>(c));
-    return ref;
-  }
-
- private:
-  std::unordered_map<const Liveness*, Object*> map_;
-};
 
 }  // namespace tarmac

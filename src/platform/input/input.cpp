@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/ui_canvas.h"
-
 namespace tarmac {
 namespace {
 constexpr std::pair<Key, std::string_view> kKeyNames[] = {
@@ -27,11 +25,6 @@ std::string_view KeyName(Key key) {
 
 Input::Input() = default;
 Input::~Input() = default;
-
-UiCanvas& Input::ui() {
-  if (!ui_) ui_ = std::make_unique<UiCanvas>(*this);
-  return *ui_;
-}
 
 void Input::PushPointer(PointerPhase phase, Vector2 p, bool overUi) {
   Event e;
@@ -86,22 +79,23 @@ void Input::ApplyPointer(PointerPhase phase, Vector2 p, bool overUi) {
   if (phase == PointerPhase::Down) {
     if (held_) return;  // already pressed
     held_ = down_ = true;
-    ui().PointerDown(position_);
+    uiEvents_.push_back({UiInputEvent::Kind::PointerDown, position_, 0});
   } else if (phase == PointerPhase::Up) {
     if (!held_) return;  // a release without a press
     held_ = false;
     up_ = true;
-    ui().PointerUp(position_);
+    uiEvents_.push_back({UiInputEvent::Kind::PointerUp, position_, 0});
   }
 }
 
 void Input::BeginFrame() {
   down_ = up_ = false;
   keysDown_.clear();
+  uiEvents_.clear();
   // Touches that ended last frame are gone; the rest carry on as held.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == PointerPhase::Up; });
   for (auto& t : touches_) t.phase = PointerPhase::Stationary;
-  // Handlers of clicks may push more input; it waits for the next frame.
+  // Input pushed while this frame's events are handled (by a click, say) waits for the next frame.
   std::vector<Event> events = std::move(pending_);
   pending_.clear();
   for (const Event& e : events) {
@@ -111,7 +105,7 @@ void Input::BeginFrame() {
         if (std::find(keysHeld_.begin(), keysHeld_.end(), e.key) == keysHeld_.end()) keysHeld_.push_back(e.key);
         break;
       case Event::Kind::KeyUp: std::erase(keysHeld_, e.key); break;
-      case Event::Kind::Click: ui().Click(e.element); break;
+      case Event::Kind::Click: uiEvents_.push_back({UiInputEvent::Kind::Click, position_, e.element}); break;
       case Event::Kind::Pointer: ApplyPointer(e.phase, e.position, e.overUi); break;
       case Event::Kind::Touch: {
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.touchId; });
@@ -132,8 +126,9 @@ void Input::BeginFrame() {
       }
     }
   }
-  bool pressed = held_ || down_ || up_;
-  overUi_ = pressed && (lastOverUi_ || (ui_ && ui_->HitTest(position_) != nullptr));
+  overUi_ = (held_ || down_ || up_) && lastOverUi_;
 }
+
+void Input::SetPointerOnUi(bool onUi) { overUi_ = (held_ || down_ || up_) && (lastOverUi_ || onUi); }
 
 }  // namespace tarmac

@@ -4,11 +4,12 @@
 // engine.h), so every step of a frame sees the same state. Screen positions are in pixels from
 // the bottom-left corner of the screen; the front end reports the screen's size.
 //
-// The UI. Input owns the screen canvas (ui_canvas.h): while applying a frame's events it hit-tests
-// the pointer against the UI elements drawn last frame, and a press that goes down and up on
-// the same button clicks it (during frame step 1). Front ends therefore forward raw pointer
-// events; PushClick is for front ends that recognise a click themselves (a keyboard, an
-// accessibility action) and must not be pushed for a press that was also forwarded.
+// The UI. Input only carries input: while applying a frame's events it lists the pointer's
+// presses and releases and the pushed clicks, in order (uiEvents()); the engine then hands them
+// to its screen canvas (ui_canvas.h), which clicks the buttons (frame step 1c, engine.h), and
+// says whether the pointer is on a UI element. Front ends therefore forward raw pointer events;
+// PushClick is for front ends that recognise a click themselves (a keyboard, an accessibility
+// action) and must not be pushed for a press that was also forwarded.
 //
 // Over the UI. There is no hover on touch screens, so the pointer counts as over the UI only
 // while it is pressed (held, or it went down or up this frame) on a UI element that takes hits,
@@ -20,7 +21,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -29,14 +29,19 @@
 
 namespace tarmac {
 
-class UiCanvas;
-
 enum class PointerPhase { Down, Move, Up, Stationary };  // Stationary: a held touch without news
 enum class Key { Space, LeftControl, RightControl, Escape, Return, Other };
 
 // "Space", "LeftControl", "RightControl", "Escape", "Return"; empty for any other name.
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
+
+// What the UI sees of a frame's input, in the order it happened.
+struct UiInputEvent {
+  enum class Kind { PointerDown, PointerUp, Click } kind = Kind::PointerDown;
+  Vector2 position;           // the pointer's, for presses and releases
+  std::uint64_t element = 0;  // the UI element's view id, for clicks
+};
 
 struct Touch {
   int id = 0;
@@ -77,12 +82,12 @@ class Input {
   bool GetKeyDown(Key key) const;  // went down this frame
   bool GetKey(Key key) const;      // held at the end of this frame, or went down during it
 
-  // The screen canvas: reference size, UI hit tests and clicks. Created on first use.
-  UiCanvas& ui();
-  const UiCanvas* uiIfCreated() const { return ui_.get(); }
-
-  // Frame step 1: applies the pushed events.
+  // Frame step 1b: applies the pushed events.
   void BeginFrame();
+  // This frame's presses, releases and clicks, for the UI (step 1c).
+  const std::vector<UiInputEvent>& uiEvents() const { return uiEvents_; }
+  // Step 1c, after the UI saw uiEvents(): whether the pointer is on a UI element that takes hits.
+  void SetPointerOnUi(bool onUi);
 
  private:
   struct Event {
@@ -103,7 +108,7 @@ class Input {
   Vector2 screenSize_{1080, 1920};
   std::vector<Touch> touches_;
   std::vector<Key> keysDown_, keysHeld_;
-  std::unique_ptr<UiCanvas> ui_;
+  std::vector<UiInputEvent> uiEvents_;
 };
 
 }  // namespace tarmac

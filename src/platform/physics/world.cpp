@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/physics/broadphase.h"
-#include "platform/render/camera.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/engine/engine.h"
@@ -662,12 +661,6 @@ BroadphaseMethod PhysicsWorld::broadphaseMethod() const { return impl_->method_;
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance) const {
   return impl_->Raycast(ray, maxDistance);
-}
-
-std::optional<RaycastHit> PhysicsWorld::RaycastFromMainCamera(Vector2 screenPoint) const {
-  Camera* cam = Camera::Main(engine_);
-  if (!cam) return std::nullopt;
-  return Raycast(cam->ScreenPointToRay(screenPoint));
 }
 
 }  // namespace tarmac

@@ -28,14 +28,14 @@
 // or inactive component. Moving a collider out of a volume (teleporting) is an ordinary exit.
 //
 //   auto& box = plane.AddComponent<BoxCollider>(); plane.AddComponent<RigidBody>().isKinematic = true;
-//   if (auto hit = engine.physics().RaycastFromMainCamera(input.pointerPosition())) ...
+//   if (auto hit = engine.physics().Raycast(cam->ScreenPointToRay(input.pointerPosition()))) ...
 #pragma once
 
 #include <limits>
 #include <memory>
 #include <optional>
 
-#include "platform/physics/ray.h"
+#include "platform/physics/raycast_hit.h"
 #include "platform/math/vector.h"
 
 namespace tarmac {
@@ -68,9 +68,6 @@ class PhysicsWorld {
   // The nearest collider (triggers included) that the ray enters within `maxDistance`, from the
   // colliders' transforms as they are now. A ray starting inside a collider does not hit it.
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity()) const;
-  // A ray from the main camera (camera.h) through a screen point, in pixels from the bottom
-  // left; no hit when there is no main camera.
-  std::optional<RaycastHit> RaycastFromMainCamera(Vector2 screenPoint) const;
 
   void SetBroadphaseMethod(BroadphaseMethod method);
   BroadphaseMethod broadphaseMethod() const;

@@ -10,7 +10,7 @@
 
 #include "platform/math/color.h"
 #include "platform/core/component.h"
-#include "platform/physics/ray.h"
+#include "platform/math/ray.h"
 #include "platform/math/vector.h"
 
 namespace tarmac {

@@ -15,7 +15,7 @@ bool Button::Click() {
 
 void Button::OnEnable() {
   if (Engine* e = gameObject().engine()) {
-    canvas_ = &e->input().ui();
+    canvas_ = &e->ui();
     canvas_->AddTarget(*this, nullptr);
   }
 }

@@ -18,7 +18,7 @@ void Image::SetFillAmount(float amount) { _fillAmount = ClampFill(amount); }
 
 void Image::OnEnable() {
   if (Engine* e = gameObject().engine()) {
-    canvas_ = &e->input().ui();
+    canvas_ = &e->ui();
     canvas_->AddTarget(*this, &raycastTarget);
   }
 }

@@ -74,7 +74,7 @@ UiFrame ElementFrame(const SceneObject& o, Vector2 canvasSize) {
 
 Rect RectTransform::rect() const {
   Engine* e = HasOwner() ? gameObject().engine() : nullptr;
-  Vector2 canvas = e ? e->input().ui().size() : UiCanvas::kReferenceSize;
+  Vector2 canvas = e ? e->ui().size() : UiCanvas::kReferenceSize;
   return ElementFrame(gameObject(), canvas).CanvasRect();
 }
 

@@ -9,7 +9,7 @@ namespace tarmac {
 
 void Text::OnEnable() {
   if (Engine* e = gameObject().engine()) {
-    canvas_ = &e->input().ui();
+    canvas_ = &e->ui();
     canvas_->AddTarget(*this, &raycastTarget);
   }
 }

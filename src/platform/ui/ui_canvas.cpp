@@ -63,6 +63,18 @@ Button* UiCanvas::ButtonAt(Vector2 screenPoint) const {
   return nullptr;
 }
 
+void UiCanvas::TakeInput(Input& input) {
+  for (const UiInputEvent& e : input.uiEvents()) {
+    switch (e.kind) {
+      case UiInputEvent::Kind::PointerDown: PointerDown(e.position); break;
+      case UiInputEvent::Kind::PointerUp: PointerUp(e.position); break;
+      case UiInputEvent::Kind::Click: Click(e.element); break;
+    }
+  }
+  bool pressed = input.GetPointer() || input.GetPointerUp();  // no hover on touch screens
+  input.SetPointerOnUi(pressed && HitTest(input.pointerPosition()) != nullptr);
+}
+
 void UiCanvas::PointerDown(Vector2 screenPoint) { pressed_ = Ref<Button>(ButtonAt(screenPoint)); }
 
 void UiCanvas::PointerUp(Vector2 screenPoint) {

@@ -1,11 +1,12 @@
 // The screen canvas: the UI's portrait reference size (1080 x 1920 canvas units), how canvas
 // units map to screen pixels, the live UI elements that take pointer hits, and button clicks.
 // The canvas always shows the whole reference area and grows along the screen's longer side
-// (a taller phone gets a taller canvas; a landscape window a wider one). Owned by the engine's
-// Input (input.h); Button, Image and Text register themselves while active and enabled.
-// Elements are drawn in hierarchy order, so a later one lies on top and takes the hit.
+// (a taller phone gets a taller canvas; a landscape window a wider one). Owned by the engine
+// (engine.h), which hands it each frame's pointer presses, releases and clicks (frame step 1c);
+// Button, Image and Text register themselves while active and enabled. Elements are drawn in
+// hierarchy order, so a later one lies on top and takes the hit.
 //
-//   UiCanvas& ui = engine.input().ui();
+//   UiCanvas& ui = engine.ui();
 //   Vector2 p = ui.ScreenToCanvas(input.pointerPosition());
 //   if (SceneObject* e = ui.HitTest(input.pointerPosition())) ...
 #pragma once
@@ -40,8 +41,12 @@ class UiCanvas {
   // Image or Text with raycastTarget set), or null.
   SceneObject* HitTest(Vector2 screenPoint) const;
 
+  // Frame step 1c: the frame's presses, releases and clicks (Input::uiEvents()) in order, then
+  // whether the pointer is on a UI element (Input::SetPointerOnUi).
+  void TakeInput(Input& input);
+
   // A button is clicked when the pointer goes down and comes up on it (or on an element inside
-  // it). Called by Input while it applies a frame's events.
+  // it).
   void PointerDown(Vector2 screenPoint);
   void PointerUp(Vector2 screenPoint);
   // Clicks the button on the UI element with this id (its object's InstanceId, as in the

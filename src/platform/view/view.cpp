@@ -213,7 +213,7 @@ View ExportView(Engine& engine) {
   View v;
   v.frame = engine.clock().frameCount;
   v.time = engine.clock().time;
-  UiCanvas& ui = engine.input().ui();
+  UiCanvas& ui = engine.ui();
   v.screen = engine.input().screenSize();
   v.canvas = ui.size();
   v.canvasScale = ui.scaleFactor();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/clone_map.h"
 #include "test_support.h"
 
 using namespace tarmac;

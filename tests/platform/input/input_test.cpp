@@ -210,7 +210,7 @@ TEST_F(UiInputTest, PushedClicksGoToTheButtonOfThatElement) {
 
 TEST_F(UiInputTest, HitsFollowTheCanvasScaleOnOtherScreens) {
   input.SetScreenSize({540, 1170});  // a taller phone at half the width
-  UiCanvas& ui = input.ui();
+  UiCanvas& ui = engine.ui();
   EXPECT_FLOAT_EQ(ui.scaleFactor(), 0.5f);
   EXPECT_FLOAT_EQ(ui.size().y, 2340);
   // The button is centred 600 units below the middle: 1170 - 600 = 570 units = 285 px up.

@@ -409,7 +409,7 @@ class RaycastTest : public PhysicsTest {
 
 TEST_F(RaycastTest, TheCentreOfTheScreenHitsTheTopOfTheBoxBelow) {
   Box("table", {0, 0, 0}, {10, 2, 10}, false, Body::None);
-  auto hit = physics.RaycastFromMainCamera({540, 960});
+  auto hit = engine.RaycastFromMainCamera({540, 960});
   ASSERT_TRUE(hit);
   EXPECT_TRUE(ApproxEqual(hit->point, {0, 1, 0}, 1e-3f));
   EXPECT_TRUE(ApproxEqual(hit->normal, Vector3::Up(), 1e-4f));
@@ -420,7 +420,7 @@ TEST_F(RaycastTest, TheCentreOfTheScreenHitsTheTopOfTheBoxBelow) {
 TEST_F(RaycastTest, AnOffCentrePointHitsWhereThePerspectiveSays) {
   Box("ground", {0, -0.5f, 0}, {100, 1, 100}, false, Body::None);
   // 60 degree vertical view, 1080 x 1920: the top edge of the screen sees tan(30) * 20 ahead.
-  auto hit = physics.RaycastFromMainCamera({540, 1920});
+  auto hit = engine.RaycastFromMainCamera({540, 1920});
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->point.z, std::tan(30 * kDeg2Rad) * 20, 1e-3f);
   EXPECT_NEAR(hit->point.y, 0, 1e-4f);
@@ -432,7 +432,7 @@ TEST_F(RaycastTest, AnOffCentrePointHitsWhereThePerspectiveSays) {
 TEST_F(RaycastTest, TheNearestColliderWinsTriggersCountAndStartingInsideDoesNot) {
   Box("ground", {0, -0.5f, 0}, {100, 1, 100}, false, Body::None);
   Ball("balloon", {0, 5, 0}, 1, true, Body::None);
-  auto hit = physics.RaycastFromMainCamera({540, 960});
+  auto hit = engine.RaycastFromMainCamera({540, 960});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider->gameObject().name(), "balloon");
   EXPECT_NEAR(hit->point.y, 6, 1e-3f);
@@ -447,7 +447,7 @@ TEST_F(RaycastTest, TheNearestColliderWinsTriggersCountAndStartingInsideDoesNot)
 
 TEST_F(PhysicsTest, WithoutAMainCameraThereIsNoPointerHit) {
   Box("ground", {0, -0.5f, 0}, {100, 1, 100}, false, Body::None);
-  EXPECT_FALSE(physics.RaycastFromMainCamera({540, 960}));
+  EXPECT_FALSE(engine.RaycastFromMainCamera({540, 960}));
 }
 
 }  // namespace
