@@ -1,7 +1,6 @@
 # Compiler flags shared by every target, native and wasm.
 add_library(tarmac_flags INTERFACE)
 target_compile_features(tarmac_flags INTERFACE cxx_std_20)
-target_include_directories(tarmac_flags INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(tarmac_flags INTERFACE TARMAC_EDITOR=$<BOOL:${TARMAC_EDITOR}>)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")

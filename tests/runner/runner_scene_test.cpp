@@ -11,7 +11,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/text.h"
 #include "runner/doors/door.h"
-#include "samples/demo_raise_counter.h"
+#include "runner/demo/demo_raise_counter.h"
 #include "test_support.h"
 
 using namespace tarmac;
@@ -62,6 +62,15 @@ TEST_F(RunnerDemo, TheAuthoredTextsAndMaterialsAreWhatTheEditorWrites) {
     EXPECT_EQ(d->operationText->text, operation);
     EXPECT_EQ(d->doorRenderer->currentMaterial(), material);
   }
+}
+
+TEST(RunnerDemoRun, RunsThirtySecondsWithoutInput) {
+  LogCapture log;  // from before the load, so load-time errors count too
+  Engine engine;
+  auto content = content::Install(engine, TARMAC_SOURCE_DIR "/assets");
+  ASSERT_NE(engine.LoadScene("runner"), nullptr);
+  for (int i = 0; i < 30 * 60; ++i) engine.Tick(1.0f / 60);
+  EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Exception), 0);
 }
 
 TEST(RunnerDemoContent, TheSceneValidates) {

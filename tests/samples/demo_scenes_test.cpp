@@ -41,7 +41,7 @@ TEST(DemoScenesTest, BallsAndFruitValidate) {
 }
 
 TEST(DemoScenesTest, EachDemoRunsThirtySecondsWithoutInput) {
-  for (const char* name : {"runner", "balls", "fruit"}) {
+  for (const char* name : {"balls", "fruit"}) {
     SCOPED_TRACE(name);
     LogCapture log;
     Demo demo(name);

@@ -1,4 +1,4 @@
-#include "samples/demo_raise_counter.h"
+#include "runner/demo/demo_raise_counter.h"
 
 #include "platform/core/component_registry.h"
 #include "platform/content/rule_context.h"
