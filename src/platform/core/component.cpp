@@ -20,8 +20,6 @@ void Component::SetEnabled(bool value) {
   Lifecycle::EnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return live_ && !destroyed_; }
-
 void Component::RemapReferences(const CloneMap& map) { ComponentRegistry::RemapFields(*this, map); }
 
 RoutineId Component::StartRoutine(Routine routine) {

@@ -25,6 +25,15 @@ class Collider;
 struct Collision;
 class CloneMap;
 
+// The physics reports a component type handles: the steps it overrides (TARMAC_COMPONENT works
+// them out). The physics world delivers a report only to components that handle it.
+enum ReportFlag : std::uint8_t {
+  kTriggerEnterReport = 1 << 0,
+  kTriggerStayReport = 1 << 1,
+  kTriggerExitReport = 1 << 2,
+  kCollisionEnterReport = 1 << 3,
+};
+
 class Component : public Object {
  public:
   Component() = default;
@@ -39,7 +48,7 @@ class Component : public Object {
   // Runs the enable or disable step when the object is active in its hierarchy.
   void SetEnabled(bool value);
   // Enabled, on an object active in its hierarchy, in a live scene, and created.
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const { return live_ && !destroyed_; }
 
   // The type name content uses (set by TARMAC_COMPONENT).
   virtual std::string_view TypeName() const = 0;
@@ -47,6 +56,10 @@ class Component : public Object {
   virtual std::unique_ptr<Component> Clone() const = 0;
   // True when the type has a per-frame step (set by TARMAC_COMPONENT).
   virtual bool WantsUpdate() const = 0;
+  // The ReportFlags of the physics steps the type overrides (set by TARMAC_COMPONENT).
+  virtual std::uint8_t HandledReports() const = 0;
+  // HandledReports(), read once when the component was added to its object.
+  std::uint8_t handledReports() const { return reports_; }
   // After instantiation: refs that pointed into the template are pointed at the copies.
   // The default remaps the fields the type registered with the content registry.
   virtual void RemapReferences(const CloneMap& map);
@@ -84,6 +97,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool batched_ = false;       // waiting for the creation batch to close
   bool destroyed_ = false;
+  std::uint8_t reports_ = 0;   // HandledReports(), from when it was added to its object
   int updateSlot_ = -1;        // index in the engine's per-frame list, or -1
   int routineCount_ = 0;       // routines running on this component
 };
@@ -93,12 +107,23 @@ template <class T>
 constexpr bool OverridesUpdate() {
   return !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
 }
+template <class T>
+constexpr std::uint8_t ReportsOf() {
+  using Trigger = void (Component::*)(Collider&);
+  std::uint8_t r = 0;
+  if (!std::is_same_v<decltype(&T::OnTriggerEnter), Trigger>) r |= kTriggerEnterReport;
+  if (!std::is_same_v<decltype(&T::OnTriggerStay), Trigger>) r |= kTriggerStayReport;
+  if (!std::is_same_v<decltype(&T::OnTriggerExit), Trigger>) r |= kTriggerExitReport;
+  if (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>)
+    r |= kCollisionEnterReport;
+  return r;
+}
 }  // namespace detail
 
 }  // namespace tarmac
 
-// Declares the type's name and copy, and whether it has a per-frame step. Put it first in the
-// class body; the members after it are public.
+// Declares the type's name and copy, whether it has a per-frame step and which physics reports
+// it handles. Put it first in the class body; the members after it are public.
 #define TARMAC_COMPONENT(Type)                                                               \
  public:                                                                                     \
   static constexpr std::string_view StaticTypeName() { return #Type; }                       \
@@ -107,5 +132,6 @@ constexpr bool OverridesUpdate() {
     return std::make_unique<Type>(*this);                                                    \
   }                                                                                          \
   bool WantsUpdate() const override { return ::tarmac::detail::OverridesUpdate<Type>(); }    \
+  std::uint8_t HandledReports() const override { return ::tarmac::detail::ReportsOf<Type>(); } \
                                                                                              \
  public:

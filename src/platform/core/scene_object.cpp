@@ -43,9 +43,22 @@ SceneObject& SceneObject::CreateChild(std::string name) {
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
+  c.reports_ = c.HandledReports();
   components_.push_back(std::move(component));
+  RefreshReports();
   if (scene_ && activeInHierarchy_ && !destroyed_) Lifecycle::Activate(c);
   return c;
+}
+
+void SceneObject::RefreshReports() {
+  reports_ = 0;
+  for (auto& index : reportIndex_) index = 0;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    const std::uint8_t r = components_[i]->reports_;
+    reports_ |= r;
+    for (unsigned k = 0; k < 4; ++k)
+      if (i < kIndexedReports && (r & (1u << k))) reportIndex_[k] |= 1u << i;
+  }
 }
 
 void SceneObject::RefreshActive(bool parentActive, std::vector<Ref<Component>>& changed) {
@@ -102,6 +115,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   if (newParent) newParent->children_.push_back(std::move(self));
   else if (targetScene) targetScene->roots_.push_back(std::move(self));
   if (targetScene != scene_) SetSceneRecursive(targetScene);
+  transform_.Reparented();
 
   if (worldPositionStays) {
     transform_.SetPosition(worldPos);
@@ -122,6 +136,7 @@ void SceneObject::DestroyComponent(Component& component) {
   if (it == components_.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);
+  RefreshReports();
   if (Engine* e = engine()) e->componentGraveyard_.push_back(std::move(owned));
 }
 

@@ -102,6 +102,14 @@ class SceneObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The ReportFlags (component.h) that at least one of its components handles.
+  std::uint8_t handledReports() const { return reports_; }
+  // Which of the first kIndexedReports components handle `report` (one ReportFlag): bit i for
+  // component i. The physics world reads this instead of the components themselves.
+  static constexpr size_t kIndexedReports = 32;
+  std::uint32_t ComponentsHandling(std::uint8_t report) const {
+    return reportIndex_[static_cast<unsigned>(__builtin_ctz(report)) & 3];
+  }
 
   // Destroys one component now (disable and destroy steps; memory freed at a safe point).
   void DestroyComponent(Component& component);
@@ -127,6 +135,9 @@ class SceneObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // true only inside a scene
   bool destroyed_ = false;
+  std::uint8_t reports_ = 0;             // handledReports()
+  std::uint32_t reportIndex_[4] = {};    // ComponentsHandling, by ReportFlag
+  void RefreshReports();
   Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;

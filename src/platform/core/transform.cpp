@@ -4,11 +4,26 @@
 
 namespace tarmac {
 namespace {
+// One counter for every transform: a version is never given twice.
+std::uint64_t lastVersion = 0;
+
 Vector3 SafeDivide(Vector3 v, Vector3 s) {
   auto d = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
   return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
 }
 }  // namespace
+
+Transform::Transform(SceneObject& owner) : owner_(&owner), version_(++lastVersion), parentVersion_(version_) {}
+
+void Transform::Changed() { Stamp(++lastVersion, false); }
+
+void Transform::Reparented() { Stamp(++lastVersion, true); }
+
+void Transform::Stamp(std::uint64_t version, bool reparented) {
+  version_ = version;
+  if (reparented) parentVersion_ = version;
+  for (auto& child : owner_->children()) child->transform().Stamp(version, reparented);
+}
 
 Transform* Transform::parent() const {
   SceneObject* p = owner_->parent();
@@ -44,12 +59,12 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetPosition(Vector3 p) {
   Transform* par = parent();
-  localPosition_ = par ? par->InverseTransformPoint(p) : p;
+  SetLocalPosition(par ? par->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(Quaternion q) {
   Transform* par = parent();
-  localRotation_ = (par ? par->rotation().Inverse() * q : q).Normalized();
+  SetLocalRotation(par ? par->rotation().Inverse() * q : q);
 }
 
 }  // namespace tarmac

@@ -2,9 +2,19 @@
 // the world values derived through the hierarchy. Part of its SceneObject (not separately
 // owned). Euler angles and axes follow quaternion.h (y up, z forward, x right).
 //
+// Versions. Every change of a transform's world values gives it and all its descendants a new
+// `version()` (a setter that leaves the value as it was changes nothing); moving an object under
+// another parent also gives the moved tree a new `parentVersion()`. Code that derives something
+// from world transforms (the physics world's shapes, a collider's rigid body) keeps the version
+// it derived it from and does the work again only when the version moved. Versions come from one
+// counter and are never reused.
+//
 //   t.SetPosition({0, 0, 10});                       // world
 //   t.Translate(Vector3::Forward() * speed * dt);    // along its own forward axis
+//   if (t.version() != seen) { seen = t.version(); Recompute(); }
 #pragma once
+
+#include <cstdint>
 
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
@@ -15,7 +25,7 @@ class SceneObject;
 
 class Transform {
  public:
-  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  explicit Transform(SceneObject& owner);
 
   SceneObject& gameObject() const { return *owner_; }
   Transform* parent() const;  // null for a root
@@ -23,9 +33,22 @@ class Transform {
   Vector3 localPosition() const { return localPosition_; }
   Quaternion localRotation() const { return localRotation_; }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalPosition(Vector3 p) {
+    const bool same = p == localPosition_;
+    localPosition_ = p;
+    if (!same) Changed();
+  }
+  void SetLocalRotation(Quaternion q) {
+    q = q.Normalized();
+    const bool same = q == localRotation_;
+    localRotation_ = q;
+    if (!same) Changed();
+  }
+  void SetLocalScale(Vector3 s) {
+    const bool same = s == localScale_;
+    localScale_ = s;
+    if (!same) Changed();
+  }
   Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 
@@ -50,8 +73,22 @@ class Transform {
   Vector3 InverseTransformPoint(Vector3 world) const;   // world -> local space
   Vector3 TransformDirection(Vector3 dir) const { return rotation() * dir; }
 
+  // Moves whenever the world values of this transform may have changed (see the banner).
+  std::uint64_t version() const { return version_; }
+  // Moves whenever this object or one of its parents was moved under another parent.
+  std::uint64_t parentVersion() const { return parentVersion_; }
+
  private:
+  friend class SceneObject;
+  // This transform and its descendants have new world values.
+  void Changed();
+  // This object was moved under another parent: new versions and parent versions for the tree.
+  void Reparented();
+  void Stamp(std::uint64_t version, bool reparented);
+
   SceneObject* owner_;
+  std::uint64_t version_ = 0;
+  std::uint64_t parentVersion_ = 0;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_ = Vector3::One();

@@ -86,6 +86,43 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValues) {
   EXPECT_TRUE(ApproxEqual(a.transform().position(), {1, 1, 1}));
 }
 
+TEST_F(TransformTest, VersionsMoveWithEveryWorldChangeDownTheHierarchy) {
+  auto& parent = scene.CreateObject("parent");
+  auto& child = parent.CreateChild("child");
+  auto& other = scene.CreateObject("other");
+  Transform& p = parent.transform();
+  Transform& c = child.transform();
+  auto versions = [&] { return std::vector<std::uint64_t>{p.version(), c.version(), other.transform().version()}; };
+
+  auto before = versions();
+  p.SetLocalPosition({1, 0, 0});
+  auto after = versions();
+  EXPECT_NE(after[0], before[0]);
+  EXPECT_NE(after[1], before[1]) << "a child's world position moved with its parent";
+  EXPECT_EQ(after[2], before[2]);
+
+  before = versions();
+  p.SetLocalPosition({1, 0, 0});  // the same value: nothing changed
+  p.SetLocalRotation(p.localRotation());
+  p.SetLocalScale(p.localScale());
+  c.Translate(Vector3::Zero());
+  EXPECT_EQ(versions(), before);
+
+  before = versions();
+  c.SetLocalScale({2, 2, 2});
+  after = versions();
+  EXPECT_EQ(after[0], before[0]) << "a parent does not change with its child";
+  EXPECT_NE(after[1], before[1]);
+
+  const std::uint64_t parentBefore = c.parentVersion(), ownBefore = p.parentVersion();
+  c.SetPosition({5, 5, 5});
+  EXPECT_EQ(c.parentVersion(), parentBefore) << "moving is not reparenting";
+  child.SetParent(&other);
+  EXPECT_NE(c.parentVersion(), parentBefore);
+  EXPECT_NE(c.version(), after[1]);
+  EXPECT_EQ(p.parentVersion(), ownBefore) << "the old parent itself was not moved";
+}
+
 TEST_F(TransformTest, TranslateMovesAlongTheObjectsOwnForward) {
   auto& o = scene.CreateObject("o");
   o.transform().SetRotation(Quaternion::Euler(0, 90, 0));
