@@ -66,10 +66,11 @@ class SpatialGrid {
   static constexpr int kCoordLimit = 1 << 24;  // cell coordinates are clamped to this range (exact as floats)
 
   int CellOf(float v) const {
-    float c = std::floor(v * inv_);
+    float c = v * inv_;
     if (!(c > static_cast<float>(-kCoordLimit))) return -kCoordLimit;  // also NaN
     if (c > static_cast<float>(kCoordLimit - 1)) return kCoordLimit - 1;
-    return static_cast<int>(c);
+    int i = static_cast<int>(c);  // towards zero; floor below (std::floor is a library call here)
+    return i - (c < static_cast<float>(i));
   }
   static std::uint64_t Key(int a, int b) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);

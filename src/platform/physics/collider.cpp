@@ -27,23 +27,6 @@ RigidBody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
-const Collider::BodyLink& Collider::CachedBody(std::uint64_t epoch) {
-  // The chain of parents, by address: an object freed during a frame cannot be replaced at the
-  // same address before the next step has seen the change.
-  std::uint64_t chain = 1469598103934665603ull;
-  for (const SceneObject* o = gameObject().parent(); o; o = o->parent())
-    chain = (chain ^ reinterpret_cast<std::uintptr_t>(o)) * 1099511628211ull;
-  if (epoch != cachedEpoch_ || chain != cachedChain_) {
-    RigidBody* rb = attachedRigidbody();
-    body_.body = rb;
-    body_.slot = rb ? rb->slot_ : -1;
-    body_.object = rb && &rb->gameObject() != &gameObject() ? &rb->gameObject() : nullptr;
-    cachedEpoch_ = epoch;
-    cachedChain_ = chain;
-  }
-  return body_;
-}
-
 void Collider::ComputeWorldShape(WorldShape& out) const {
   const Transform& t = transform();
   Vector3 p, s;

@@ -3,14 +3,14 @@
 // in the object's local space, and sizes are scaled by the object's world scale (a sphere by
 // the largest axis). It takes part while it is active and enabled. It belongs to the nearest
 // rigid body on its object or a parent; without one it is static. Reports (trigger enter, stay,
-// exit, collision enter) go to the components of its object: see physics_world.h.
+// exit, collision enter) go to the components of its object: see world.h. The world keeps each
+// collider's shape between steps and works it out again only when the transform's version
+// (transform.h) or one of the fields below changed.
 //
 //   auto& box = gate.AddComponent<BoxCollider>();
 //   box.size = {6, 6, 3};
 //   box.isTrigger = true;
 #pragma once
-
-#include <cstdint>
 
 #include "platform/core/component.h"
 #include "platform/physics/shapes.h"
@@ -51,21 +51,9 @@ class Collider : public Component {
   friend class PhysicsWorld;
   friend class PhysicsWorldImpl;
 
-  struct BodyLink {
-    RigidBody* body = nullptr;
-    int slot = -1;                  // the body's slot in the world
-    SceneObject* object = nullptr;  // the body's object when it is not the collider's own
-  };
-  // attachedRigidbody() with its world slot, looked up again only when a body came or went
-  // (the world's epoch moved) or the chain of parents changed since the last call.
-  const BodyLink& CachedBody(std::uint64_t bodyEpoch);
-
   ShapeKind kind_;
   PhysicsWorld* world_ = nullptr;
   int slot_ = -1;
-  BodyLink body_;
-  std::uint64_t cachedEpoch_ = 0;
-  std::uint64_t cachedChain_ = 0;
 };
 
 class BoxCollider final : public Collider {

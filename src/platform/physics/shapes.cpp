@@ -129,11 +129,6 @@ bool BoxBoxContact(const WorldShape& a, const WorldShape& b, float margin, Conta
 
 }  // namespace
 
-bool Aabb::IsFinite() const {
-  return std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(min.z) && std::isfinite(max.x) &&
-         std::isfinite(max.y) && std::isfinite(max.z);
-}
-
 float WorldShape::Volume() const {
   if (kind == ShapeKind::Sphere) return 4.0f / 3.0f * kPi * radius * radius * radius;
   return 8.0f * half.x * half.y * half.z;

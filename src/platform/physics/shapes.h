@@ -7,6 +7,7 @@
 //   Contact c; if (FindContact(a, b, 0.01f, c)) push b along c.normal by c.depth;
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/math/quaternion.h"
@@ -24,7 +25,10 @@ struct Aabb {
            o.min.z < max.z;
   }
   Aabb Inflated(float by) const { return {min - Vector3{by, by, by}, max + Vector3{by, by, by}}; }
-  bool IsFinite() const;
+  bool IsFinite() const {
+    return std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(min.z) && std::isfinite(max.x) &&
+           std::isfinite(max.y) && std::isfinite(max.z);
+  }
 };
 
 enum class ShapeKind : std::uint8_t { Box, Sphere };

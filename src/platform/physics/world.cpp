@@ -4,13 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/broadphase.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
-#include "platform/engine/engine.h"
-#include "platform/core/log.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/core/scene_object.h"
 
 namespace tarmac {
 namespace {
@@ -23,32 +23,60 @@ constexpr int kMaxSubsteps = 8;
 constexpr float kSubstep = 1.0f / 60.0f;
 constexpr int kSolverIterations = 4;
 constexpr size_t kBruteForceLimit = 32;
+// A body keeps the static colliders around it for as long as its bounds stay inside its
+// gathering box: its bounds grown on every side by a quarter of their larger ground extent (at
+// least kMinMargin), and stretched along its motion since the last gathering by kLookAhead
+// steps' worth, so that a body driving along is looked up in the grid every dozen steps or so.
+constexpr float kMarginPerExtent = 0.25f;
+constexpr float kMinMargin = 0.5f;
+constexpr float kLookAhead = 16;
 
 bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// One registered collider. Slots are in registration order (ids increase with the slot).
+bool Contains(const Aabb& outer, const Aabb& inner) {
+  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
+         inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
+}
+
+// One registered collider. Slots are in registration order (compaction keeps the order). What
+// the step derived from the collider, and from what, is kept here between steps.
 struct ColliderEntry {
-  Collider* collider = nullptr;       // null once removed; the slot goes at the next compaction
-  std::uint64_t id = 0;               // registration order; never reused
-  // This step:
-  const RigidBody* bodyPtr = nullptr; // the body (compared with, never read, while reporting)
-  SceneObject* bodyObject = nullptr;  // the body's object when it is not the collider's own
-  int body = -1;                      // slot in bodies_, or -1 for a static collider
+  Collider* collider = nullptr;     // null once removed; the slot goes at the next compaction
+  SceneObject* object = nullptr;    // the collider's object
+  // The rigid body it belongs to, found again when `linked` is cleared (a body came or went
+  // in its hierarchy, or the bodies were renumbered) or its parents changed.
+  const RigidBody* bodyPtr = nullptr;  // compared with, never read, while reporting
+  SceneObject* bodyObject = nullptr;   // the body's object when it is not the collider's own
+  int body = -1;                       // slot in bodies_, or -1 for a static collider
+  bool linked = false;
+  std::uint64_t parentVersion = 0;  // of the transform, when the body was found
+  // The shape in hot_ (and shapes_) was worked out from this transform version and these fields.
+  std::uint64_t shapeVersion = 0;   // 0: not worked out
+  Vector3 center, size;             // size.x: the radius of a sphere
+};
+
+// The pair search's cache for a body: the static colliders whose bounds overlap `gather`,
+// candidates_[first, first + count), valid while the static grid is the one of `gridEpoch`.
+struct Gathered {
+  Aabb gather;
+  Vector3 centre;           // of the query box when it was gathered
+  std::uint32_t first = 0, count = 0;
+  std::uint64_t gridEpoch = 0;
+  std::uint64_t step = 0;   // when it was gathered
 };
 
 // What the pair search reads of a collider each step, packed: 32 bytes.
 struct Hot {
   Aabb bounds;
-  std::int32_t turned = -1;  // a box not aligned with the world axes: its index in turned_
+  bool turned = false;  // a box not aligned with the world axes: its full shape is in shapes_
   BodyClass cls = BodyClass::Static;
   bool trigger = false;
-  bool valid = false;        // a finite shape this step
+  bool valid = false;   // a finite shape
   ShapeKind kind = ShapeKind::Box;
 };
 
 struct BodyEntry {
   RigidBody* body = nullptr;  // null once removed
-  std::uint64_t id = 0;
   std::uint64_t seenStep = 0;
   bool kinematic = false;     // as read at the start of the step
   bool touched = false;       // a contact was resolved this step
@@ -56,18 +84,28 @@ struct BodyEntry {
   std::vector<int> colliders;  // this step, dynamic bodies: the collider slots moving with it
 };
 
+// Slots are in registration order and compaction keeps that order, so pairs sort by slot.
 struct PairRecord {
-  std::uint64_t a, b;  // collider ids: the owning side first
-  int sa, sb;          // their slots
+  int sa, sb;  // collider slots: the owning side first
   PairKind kind;
 };
 
-bool Less(const PairRecord& x, const PairRecord& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
+bool Less(const PairRecord& x, const PairRecord& y) { return x.sa != y.sa ? x.sa < y.sa : x.sb < y.sb; }
 
 struct Report {
   PairKind kind;
   int sa, sb;
 };
+
+std::uint8_t ReportBit(Phase phase, PairKind kind) {
+  if (kind == PairKind::Collision) return kCollisionEnterReport;
+  switch (phase) {
+    case Phase::Enter: return kTriggerEnterReport;
+    case Phase::Stay: return kTriggerStayReport;
+    case Phase::Exit: return kTriggerExitReport;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -79,7 +117,10 @@ class PhysicsWorldImpl {
     if (c.slot_ >= 0) return;
     c.world_ = &world_;
     c.slot_ = static_cast<int>(entries_.size());
-    entries_.push_back({&c, nextColliderId_++, nullptr, nullptr, -1});
+    ColliderEntry e;
+    e.collider = &c;
+    e.object = &c.gameObject();
+    entries_.push_back(e);
   }
   void Remove(Collider& c) {
     if (c.slot_ < 0) return;
@@ -94,9 +135,8 @@ class PhysicsWorldImpl {
     b.slot_ = static_cast<int>(bodies_.size());
     BodyEntry e;
     e.body = &b;
-    e.id = nextBodyId_++;
     bodies_.push_back(std::move(e));
-    bodyEpoch_++;
+    Unlink(b);
     if (b._movePosition || b._moveRotation) QueueMove(b);
   }
   void Remove(RigidBody& b) {
@@ -106,7 +146,7 @@ class PhysicsWorldImpl {
     b.slot_ = -1;
     b.world_ = nullptr;
     bodiesDirty_ = true;
-    bodyEpoch_++;
+    Unlink(b);
   }
   void QueueMove(RigidBody& b) {
     if (std::find(moves_.begin(), moves_.end(), &b) == moves_.end()) moves_.push_back(&b);
@@ -115,6 +155,11 @@ class PhysicsWorldImpl {
   void Step(float dt);
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const;
 
+  void SetMethod(BroadphaseMethod m) {
+    if (m == method_) return;
+    method_ = m;
+    staticsDirty_ = true;
+  }
   BroadphaseMethod method_ = BroadphaseMethod::Grid;
 
   int ColliderCount() const {
@@ -126,20 +171,25 @@ class PhysicsWorldImpl {
   int PairCount() const { return static_cast<int>(pairs_.size()); }
 
  private:
+  void Unlink(RigidBody& b);
   void Compact();
   void ApplyMoves();
   void Gather();
+  void Link(ColliderEntry& e);
   void ReadBody(int slot);
+  void Reshape(int slot, ColliderEntry& e, const Collider& c);
   void SimulateDynamics(float dt);
   void ResolveContacts();
   void Resolve(int s, int o, const Contact& c);
   void MoveBody(int bodySlot, Vector3 delta);
   void FindPairs();
   void OwnerCandidates(int b);
+  void StaticCandidates(int b, bool triggersOnly);
   void Diff();
   void DispatchAll(const std::vector<Report>& list, Phase phase);
   void Dispatch(const Report& r, Phase phase);
   bool DeliverSide(int self, int other, Phase phase, PairKind kind, const Collision* collision);
+  bool DeliverTo(SceneObject& obj, int self, int other, Phase phase, PairKind kind, const Collision* collision);
   bool Alive(const Report& r) const { return entries_[r.sa].collider && entries_[r.sb].collider; }
   SpatialGrid& KinematicGrid();
   WorldShape ShapeOf(int slot) const;
@@ -149,26 +199,57 @@ class PhysicsWorldImpl {
   PhysicsWorld& world_;
   std::vector<ColliderEntry> entries_;
   std::vector<BodyEntry> bodies_;
-  std::uint64_t nextColliderId_ = 1, nextBodyId_ = 1, bodyEpoch_ = 1, stepNo_ = 0;
+  std::uint64_t stepNo_ = 0;
   bool entriesDirty_ = false, bodiesDirty_ = false;
   bool stepping_ = false;
   std::vector<RigidBody*> moves_;  // bodies with a MovePosition or MoveRotation pending
 
-  // This step: slots [0, gathered_) were gathered; colliders added during the reports wait.
+  // Kept between steps, by collider slot: slots [0, gathered_) were gathered by the last step;
+  // colliders added during the reports wait for the next.
   int gathered_ = 0;
   std::vector<Hot> hot_;
-  std::vector<WorldShape> turned_;
-  std::vector<int> statics_, kinematics_, dynamics_;  // valid collider slots by class
+  std::vector<WorldShape> shapes_;  // the full shape of turned boxes (hot_[s].turned)
+  // The static colliders and their grid, rebuilt only when one of them changed.
+  std::vector<int> statics_;
+  SpatialGrid staticGrid_;
+  bool staticsDirty_ = true;
+  std::uint64_t gridEpoch_ = 1;
+  std::vector<Gathered> near_;  // by slot: bodies only
+  std::vector<int> candidates_;      // the bodies' static candidates (Gathered::first)
+  std::size_t liveCandidates_ = 0;   // of candidates_, how many are still referred to
+  // This step:
+  std::vector<int> kinematics_, dynamics_;  // valid collider slots by class
   std::vector<int> dynamicBodies_;
   std::vector<Aabb> scratchBounds_;
-  SpatialGrid staticGrid_, kinematicGrid_, dynamicGrid_;
+  SpatialGrid kinematicGrid_, dynamicGrid_;
   bool kinematicGridBuilt_ = false;
-  std::vector<int> candidates_;
+  std::vector<int> found_;  // candidates of one owner
   std::vector<int> remap_;
 
   std::vector<PairRecord> pairs_, newPairs_;
   std::vector<Report> enters_, stays_, exits_;
 };
+
+// ---------------------------------------------------------------- bodies and links
+
+// A body came or went: the colliders on its object and below it belong to another body now.
+void PhysicsWorldImpl::Unlink(RigidBody& b) {
+  b.gameObject().ForEachInHierarchy([&](SceneObject& o) {
+    for (auto& comp : o.components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == &world_ && c->slot_ >= 0)
+        entries_[c->slot_].linked = false;
+  });
+}
+
+void PhysicsWorldImpl::Link(ColliderEntry& e) {
+  RigidBody* rb = e.collider->attachedRigidbody();
+  bool ok = rb && rb->world_ == &world_ && rb->slot_ >= 0;
+  e.body = ok ? rb->slot_ : -1;
+  e.bodyPtr = ok ? rb : nullptr;
+  e.bodyObject = ok && &rb->gameObject() != e.object ? &rb->gameObject() : nullptr;
+  e.parentVersion = e.object->transform().parentVersion();
+  e.linked = true;
+}
 
 // ---------------------------------------------------------------- the step
 
@@ -199,11 +280,21 @@ void PhysicsWorldImpl::Compact() {
     for (int r = 0; r < static_cast<int>(entries_.size()); ++r) {
       if (!entries_[r].collider) continue;
       remap_[r] = w;
-      if (w != r) entries_[w] = entries_[r];
+      if (w != r) {
+        entries_[w] = entries_[r];
+        if (r < gathered_) {
+          hot_[w] = hot_[r];
+          if (hot_[w].turned) shapes_[w] = shapes_[r];
+          near_[w] = near_[r];
+        }
+      }
       entries_[w].collider->slot_ = w;
       w++;
     }
     entries_.resize(w);
+    int kept = 0;
+    for (int r = 0; r < gathered_; ++r) kept += remap_[r] >= 0;
+    gathered_ = kept;  // the slots gathered last step come first, in order
     // Pairs that lost a side end silently (see the header).
     std::erase_if(pairs_, [&](PairRecord& p) {
       p.sa = remap_[p.sa];
@@ -211,16 +302,21 @@ void PhysicsWorldImpl::Compact() {
       return p.sa < 0 || p.sb < 0;
     });
     entriesDirty_ = false;
+    staticsDirty_ = true;  // the grid's members are slots
   }
   if (bodiesDirty_) {
+    remap_.assign(bodies_.size(), -1);
     int w = 0;
     for (int r = 0; r < static_cast<int>(bodies_.size()); ++r) {
       if (!bodies_[r].body) continue;
+      remap_[r] = w;
       if (w != r) bodies_[w] = std::move(bodies_[r]);
       bodies_[w].body->slot_ = w;
       w++;
     }
     bodies_.resize(w);
+    for (ColliderEntry& e : entries_)
+      if (e.body >= 0) e.body = remap_[e.body];  // a removed body unlinked its colliders already
     bodiesDirty_ = false;
   }
 }
@@ -240,71 +336,123 @@ void PhysicsWorldImpl::ReadBody(int slot) {
   RigidBody& b = *be.body;
   be.seenStep = stepNo_;
   be.kinematic = b.isKinematic;
-  be.colliders.clear();
-  be.touched = false;
-  if (!be.kinematic) dynamicBodies_.push_back(slot);
-  else if (b._hasForces) b.ClearForces();  // kinematic bodies ignore forces
+  if (!be.kinematic) {
+    be.colliders.clear();
+    be.touched = false;
+    dynamicBodies_.push_back(slot);
+  } else if (b._hasForces) {
+    b.ClearForces();  // kinematic bodies ignore forces
+  }
+}
+
+// The collider's shape from its transform as it is now.
+void PhysicsWorldImpl::Reshape(int s, ColliderEntry& e, const Collider& c) {
+  Hot& h = hot_[s];
+  const Transform& t = e.object->transform();
+  if (c.kind() == ShapeKind::Box && !e.object->parent()) {
+    // The common case, a box on a root object: its bounds without the full shape.
+    const Quaternion q = t.localRotation();
+    if (q.x == 0 && q.y == 0 && q.z == 0) {
+      const Vector3 scale = t.localScale();
+      const Vector3 size = static_cast<const BoxCollider&>(c).size;
+      const Vector3 centre = t.localPosition() + Vector3::Scale(scale, c.center);
+      Vector3 half = Vector3::Scale(scale, size) * 0.5f;
+      half = {std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)};
+      h.bounds = {centre - half, centre + half};
+      h.kind = ShapeKind::Box;
+      h.turned = false;
+      h.valid = h.bounds.IsFinite();
+      e.shapeVersion = t.version();
+      e.center = c.center;
+      e.size = size;
+      return;
+    }
+  }
+  WorldShape shape;
+  c.ComputeWorldShape(shape);
+  h.bounds = shape.bounds;
+  h.kind = shape.kind;
+  h.turned = shape.kind == ShapeKind::Box && !shape.axisAligned;
+  if (h.turned) shapes_[s] = shape;
+  h.valid = shape.bounds.IsFinite();
+  e.shapeVersion = t.version();
+  e.center = c.center;
+  e.size = c.kind() == ShapeKind::Sphere ? Vector3{static_cast<const SphereCollider&>(c).radius, 0, 0}
+                                         : static_cast<const BoxCollider&>(c).size;
 }
 
 void PhysicsWorldImpl::Gather() {
+  const int previous = gathered_;
   gathered_ = static_cast<int>(entries_.size());
   stepNo_++;
   hot_.resize(static_cast<size_t>(gathered_));
-  turned_.clear();
-  statics_.clear();
+  shapes_.resize(static_cast<size_t>(gathered_));
+  near_.resize(static_cast<size_t>(gathered_));
   kinematics_.clear();
   dynamics_.clear();
   dynamicBodies_.clear();
-  scratchBounds_.clear();
   kinematicGridBuilt_ = false;
-  WorldShape shape;
+  const int bodyCount = static_cast<int>(bodies_.size());
+  int bodiesRead = 0;
   for (int s = 0; s < gathered_; ++s) {
     ColliderEntry& e = entries_[s];
-    Collider& c = *e.collider;
+    const Collider& c = *e.collider;
     Hot& h = hot_[s];
-    const Collider::BodyLink& link = c.CachedBody(bodyEpoch_);
-    bool linked = link.body && link.slot >= 0 && link.slot < static_cast<int>(bodies_.size()) &&
-                  bodies_[link.slot].body == link.body;
-    e.body = linked ? link.slot : -1;
-    e.bodyPtr = linked ? link.body : nullptr;
-    e.bodyObject = linked ? link.object : nullptr;
+    const Transform& t = e.object->transform();
+    if (!e.linked || e.parentVersion != t.parentVersion()) Link(e);
     // Each body is read once per step, next to its first collider (the two sit close in memory).
-    if (linked && bodies_[e.body].seenStep != stepNo_) ReadBody(e.body);
-    h.cls = e.body < 0 ? BodyClass::Static : (bodies_[e.body].kinematic ? BodyClass::Kinematic : BodyClass::Dynamic);
-    h.trigger = c.isTrigger;
-    c.ComputeWorldShape(shape);
-    h.bounds = shape.bounds;
-    h.kind = shape.kind;
-    h.turned = -1;
-    h.valid = shape.bounds.IsFinite();
-    if (!h.valid) continue;
-    if (shape.kind == ShapeKind::Box && !shape.axisAligned) {
-      h.turned = static_cast<std::int32_t>(turned_.size());
-      turned_.push_back(shape);
+    if (e.body >= 0 && bodies_[e.body].seenStep != stepNo_) {
+      ReadBody(e.body);
+      ++bodiesRead;
     }
-    switch (h.cls) {
-      case BodyClass::Static:
-        statics_.push_back(s);
-        scratchBounds_.push_back(h.bounds);
-        break;
-      case BodyClass::Kinematic: kinematics_.push_back(s); break;
-      case BodyClass::Dynamic:
-        dynamics_.push_back(s);
-        bodies_[e.body].colliders.push_back(s);
-        break;
+    const BodyClass cls =
+        e.body < 0 ? BodyClass::Static : (bodies_[e.body].kinematic ? BodyClass::Kinematic : BodyClass::Dynamic);
+    const bool fresh = s >= previous;
+    if (fresh) near_[s] = Gathered{};
+    const bool wasStatic = !fresh && h.cls == BodyClass::Static && h.valid;
+    bool moved = fresh || e.shapeVersion != t.version() || !(e.center == c.center);
+    if (!moved) {
+      if (c.kind() == ShapeKind::Sphere) moved = !(e.size.x == static_cast<const SphereCollider&>(c).radius);
+      else moved = !(e.size == static_cast<const BoxCollider&>(c).size);
+    }
+    if (moved) Reshape(s, e, c);
+    h.cls = cls;
+    h.trigger = c.isTrigger;
+    const bool isStatic = cls == BodyClass::Static && h.valid;
+    if (isStatic != wasStatic || (isStatic && moved)) staticsDirty_ = true;
+    if (!h.valid) continue;
+    if (cls == BodyClass::Kinematic) {
+      kinematics_.push_back(s);
+    } else if (cls == BodyClass::Dynamic) {
+      dynamics_.push_back(s);
+      bodies_[e.body].colliders.push_back(s);
     }
   }
   // Bodies without colliders still fall and move.
-  for (int i = 0; i < static_cast<int>(bodies_.size()); ++i)
-    if (bodies_[i].seenStep != stepNo_) ReadBody(i);
+  if (bodiesRead < bodyCount)
+    for (int i = 0; i < bodyCount; ++i)
+      if (bodies_[i].seenStep != stepNo_) ReadBody(i);
   std::sort(dynamicBodies_.begin(), dynamicBodies_.end());
-  if (method_ == BroadphaseMethod::Grid) staticGrid_.Build(scratchBounds_);
+  if (staticsDirty_) {
+    statics_.clear();
+    scratchBounds_.clear();
+    for (int s = 0; s < gathered_; ++s)
+      if (hot_[s].cls == BodyClass::Static && hot_[s].valid) {
+        statics_.push_back(s);
+        scratchBounds_.push_back(hot_[s].bounds);
+      }
+    if (method_ == BroadphaseMethod::Grid) staticGrid_.Build(scratchBounds_);
+    staticsDirty_ = false;
+    gridEpoch_++;  // every body gathers its static candidates again
+    candidates_.clear();
+    liveCandidates_ = 0;
+  }
 }
 
 // The full shape: rebuilt from the bounds for spheres and world-aligned boxes.
 WorldShape PhysicsWorldImpl::ShapeOf(int slot) const {
   const Hot& h = hot_[slot];
-  if (h.turned >= 0) return turned_[h.turned];
+  if (h.turned) return shapes_[slot];
   Vector3 c = (h.bounds.min + h.bounds.max) * 0.5f;
   Vector3 half = (h.bounds.max - h.bounds.min) * 0.5f;
   if (h.kind == ShapeKind::Sphere) return MakeSphere(c, half.x);
@@ -331,7 +479,7 @@ void PhysicsWorldImpl::MoveBody(int bodySlot, Vector3 delta) {
     Hot& h = hot_[s];
     h.bounds.min += delta;
     h.bounds.max += delta;
-    if (h.turned >= 0) turned_[h.turned].Translate(delta);
+    if (h.turned) shapes_[s].Translate(delta);
   }
 }
 
@@ -364,10 +512,10 @@ void PhysicsWorldImpl::ResolveContacts() {
   for (int iter = 0; iter < kSolverIterations; ++iter) {
     for (int s : dynamics_) {
       if (hot_[s].trigger) continue;
-      candidates_.clear();
+      found_.clear();
       Aabb q = hot_[s].bounds.Inflated(world_.contactOffset);
       auto solid = [&](int o) {
-        if (!hot_[o].trigger) candidates_.push_back(o);
+        if (!hot_[o].trigger) found_.push_back(o);
       };
       if (method_ == BroadphaseMethod::Grid) {
         staticGrid_.Query(q, [&](int m) { solid(statics_[m]); });
@@ -383,8 +531,8 @@ void PhysicsWorldImpl::ResolveContacts() {
       }
       for (int o : dynamics_)
         if (o > s && entries_[o].body != entries_[s].body && hot_[o].bounds.Overlaps(q)) solid(o);
-      std::sort(candidates_.begin(), candidates_.end());
-      for (int o : candidates_) {
+      std::sort(found_.begin(), found_.end());
+      for (int o : found_) {
         Contact c;
         if (FindContact(ShapeOf(s), ShapeOf(o), 0, c) && c.depth > 0) Resolve(s, o, c);
       }
@@ -443,7 +591,7 @@ bool PhysicsWorldImpl::Touching(int a, int b, PairKind kind) const {
   const Hot& y = hot_[b];
   if (kind == PairKind::Trigger) {
     if (!x.bounds.Overlaps(y.bounds)) return false;
-    bool exactA = x.kind == ShapeKind::Box && x.turned < 0, exactB = y.kind == ShapeKind::Box && y.turned < 0;
+    bool exactA = x.kind == ShapeKind::Box && !x.turned, exactB = y.kind == ShapeKind::Box && !y.turned;
     if (exactA && exactB) return true;  // the bounds are the boxes
     return Overlap(ShapeOf(a), ShapeOf(b));
   }
@@ -451,52 +599,92 @@ bool PhysicsWorldImpl::Touching(int a, int b, PairKind kind) const {
   return FindContact(ShapeOf(a), ShapeOf(b), world_.contactOffset, c);
 }
 
-// Fills candidates_ with the slots `b` owns a pair with, in slot order: every static collider
-// it overlaps, and the bodies registered after it that it may pair with.
-void PhysicsWorldImpl::OwnerCandidates(int b) {
-  const Hot& e = hot_[b];
-  Aabb q = e.bounds.Inflated(world_.contactOffset);
-  bool grid = method_ == BroadphaseMethod::Grid;
-  bool solidKinematic = e.cls == BodyClass::Kinematic && !e.trigger;
-  auto staticHit = [&](int o) {
-    if (solidKinematic && !hot_[o].trigger) return;  // cannot report
-    candidates_.push_back(o);
+// Appends to found_ the static colliders (only triggers, if so asked) whose bounds overlap
+// body `b`'s query box, in slot order. With the grid, from the statics the body gathered around itself: those are looked up
+// in the grid again only when its bounds leave its gathering box or the grid was rebuilt.
+void PhysicsWorldImpl::StaticCandidates(int b, bool triggersOnly) {
+  const Aabb q = hot_[b].bounds.Inflated(world_.contactOffset);
+  auto take = [&](int o) {
+    const Hot& h = hot_[o];
+    if (h.bounds.Overlaps(q) && (h.trigger || !triggersOnly)) found_.push_back(o);
   };
-  if (grid) {
-    staticGrid_.Query(q, [&](int m) { staticHit(statics_[m]); });
-  } else {
-    for (int o : statics_)
-      if (hot_[o].bounds.Overlaps(q)) staticHit(o);
+  if (method_ != BroadphaseMethod::Grid) {
+    for (int o : statics_) take(o);
+    return;
   }
-  if (!dynamics_.empty()) {
-    if (grid) {
-      dynamicGrid_.Query(q, [&](int m) {
-        int o = dynamics_[m];
-        if (o > b) candidates_.push_back(o);
-      });
-    } else {
-      for (int o : dynamics_)
-        if (o > b && hot_[o].bounds.Overlaps(q)) candidates_.push_back(o);
-    }
-    if (e.cls == BodyClass::Dynamic) {
-      if (grid && kinematics_.size() > kBruteForceLimit) {
-        KinematicGrid().Query(q, [&](int m) {
-          int o = kinematics_[m];
-          if (o > b) candidates_.push_back(o);
-        });
-      } else {
-        for (int o : kinematics_)
-          if (o > b && hot_[o].bounds.Overlaps(q)) candidates_.push_back(o);
+  Gathered& e = near_[b];
+  if (e.gridEpoch != gridEpoch_ || !Contains(e.gather, q)) {
+    const Vector3 ext = q.max - q.min;
+    const float size = std::max(ext.x, ext.z);
+    const Vector3 centre = (q.min + q.max) * 0.5f;
+    Aabb box = q.Inflated(std::max(kMinMargin, kMarginPerExtent * size));
+    if (e.step > 0 && stepNo_ > e.step) {
+      // Its motion per step since the last gathering, unless it jumped (teleported).
+      const Vector3 v = (centre - e.centre) / static_cast<float>(stepNo_ - e.step);
+      if (v.SqrMagnitude() < size * size) {
+        const Vector3 ahead = v * kLookAhead;
+        box.min += Vector3::Min(ahead, Vector3{});
+        box.max += Vector3::Max(ahead, Vector3{});
       }
     }
+    if (e.gridEpoch == gridEpoch_) liveCandidates_ -= e.count;
+    e.gather = box;
+    e.centre = centre;
+    e.step = stepNo_;
+    e.gridEpoch = gridEpoch_;
+    // Old lists are left behind; the storage is started afresh once mostly dead.
+    if (candidates_.size() > 4096 && candidates_.size() > 4 * liveCandidates_) {
+      candidates_.clear();
+      liveCandidates_ = 0;
+      gridEpoch_++;
+      e.gridEpoch = gridEpoch_;
+    }
+    e.first = static_cast<std::uint32_t>(candidates_.size());
+    staticGrid_.Query(e.gather, [&](int m) {
+      // In slot order (the lists are short).
+      const int o = statics_[m];
+      size_t j = candidates_.size();
+      candidates_.push_back(o);
+      for (; j > e.first && candidates_[j - 1] > o; --j) candidates_[j] = candidates_[j - 1];
+      candidates_[j] = o;
+    });
+    e.count = static_cast<std::uint32_t>(candidates_.size() - e.first);
+    liveCandidates_ += e.count;
   }
-  // Small lists: an insertion sort keeps the pair order without a library call.
-  for (size_t i = 1; i < candidates_.size(); ++i) {
-    int v = candidates_[i];
-    size_t j = i;
-    for (; j > 0 && candidates_[j - 1] > v; --j) candidates_[j] = candidates_[j - 1];
-    candidates_[j] = v;
+  for (std::uint32_t i = e.first, end = e.first + e.count; i < end; ++i) take(candidates_[i]);
+}
+
+// Fills found_ with the slots `b` owns a pair with, in slot order: every static collider it
+// overlaps, and the bodies registered after it that it may pair with.
+void PhysicsWorldImpl::OwnerCandidates(int b) {
+  const Hot& e = hot_[b];
+  // A solid kinematic body reports only with static triggers.
+  StaticCandidates(b, e.cls == BodyClass::Kinematic && !e.trigger);
+  if (dynamics_.empty()) return;
+  const size_t statics = found_.size();
+  Aabb q = e.bounds.Inflated(world_.contactOffset);
+  bool grid = method_ == BroadphaseMethod::Grid;
+  if (grid) {
+    dynamicGrid_.Query(q, [&](int m) {
+      int o = dynamics_[m];
+      if (o > b) found_.push_back(o);
+    });
+  } else {
+    for (int o : dynamics_)
+      if (o > b && hot_[o].bounds.Overlaps(q)) found_.push_back(o);
   }
+  if (e.cls == BodyClass::Dynamic) {
+    if (grid && kinematics_.size() > kBruteForceLimit) {
+      KinematicGrid().Query(q, [&](int m) {
+        int o = kinematics_[m];
+        if (o > b) found_.push_back(o);
+      });
+    } else {
+      for (int o : kinematics_)
+        if (o > b && hot_[o].bounds.Overlaps(q)) found_.push_back(o);
+    }
+  }
+  if (found_.size() > statics) std::sort(found_.begin(), found_.end());
 }
 
 void PhysicsWorldImpl::FindPairs() {
@@ -506,16 +694,20 @@ void PhysicsWorldImpl::FindPairs() {
     for (int s : dynamics_) scratchBounds_.push_back(hot_[s].bounds);
     dynamicGrid_.Build(scratchBounds_);
   }
-  for (int b = 0; b < gathered_; ++b) {
-    const Hot& e = hot_[b];
-    if (!e.valid || e.cls == BodyClass::Static) continue;
-    candidates_.clear();
+  auto owner = [&](int b) {
+    found_.clear();
     OwnerCandidates(b);
-    for (int o : candidates_) {
+    for (int o : found_) {
       PairKind kind = Classify(b, o);
       if (kind == PairKind::None || !Touching(b, o, kind)) continue;
-      newPairs_.push_back({entries_[b].id, entries_[o].id, b, o, kind});
+      newPairs_.push_back({b, o, kind});
     }
+  };
+  // Bodies in slot order: the kinematic and dynamic lists are each in slot order; merge them.
+  size_t k = 0, d = 0;
+  while (k < kinematics_.size() || d < dynamics_.size()) {
+    if (d == dynamics_.size() || (k < kinematics_.size() && kinematics_[k] < dynamics_[d])) owner(kinematics_[k++]);
+    else owner(dynamics_[d++]);
   }
 }
 
@@ -550,34 +742,59 @@ void PhysicsWorldImpl::Diff() {
 // ---------------------------------------------------------------- reports
 
 void PhysicsWorldImpl::DispatchAll(const std::vector<Report>& list, Phase phase) {
-  for (const Report& r : list) Dispatch(r, phase);
+  // The objects and components reached lie wherever they were allocated: ask for the next
+  // reports' objects, then their components, a few reports ahead.
+  constexpr size_t kObjectsAhead = 8, kComponentsAhead = 4, kComponents = 4;
+  const size_t n = list.size();
+  for (size_t k = 0; k < n; ++k) {
+    if (k + kObjectsAhead < n) {
+      const SceneObject* o = entries_[list[k + kObjectsAhead].sa].object;
+      __builtin_prefetch(&o->components());
+    }
+    if (k + kComponentsAhead < n) {
+      const auto& cs = entries_[list[k + kComponentsAhead].sa].object->components();
+      for (size_t i = 0; i < cs.size() && i < kComponents; ++i) __builtin_prefetch(cs[i].get());
+    }
+    Dispatch(list[k], phase);
+  }
+}
+
+// Calls the report on the components of `obj` whose type handles it (a flag per type, kept by
+// the object, so that the others are passed over unread). False once either collider of the
+// pair is gone.
+bool PhysicsWorldImpl::DeliverTo(SceneObject& obj, int self, int other, Phase phase, PairKind kind,
+                                 const Collision* collision) {
+  const std::uint8_t bit = ReportBit(phase, kind);
+  if (!(obj.handledReports() & bit)) return true;
+  auto call = [&](Component& c) {
+    Collider& o = *entries_[other].collider;
+    if (kind == PairKind::Collision) c.OnCollisionEnter(*collision);
+    else if (phase == Phase::Enter) c.OnTriggerEnter(o);
+    else if (phase == Phase::Stay) c.OnTriggerStay(o);
+    else c.OnTriggerExit(o);
+    return entries_[self].collider && entries_[other].collider;
+  };
+  // By index, as the list is now: a report may add or remove components of this object.
+  for (std::uint32_t m = obj.ComponentsHandling(bit); m;) {
+    const unsigned i = static_cast<unsigned>(__builtin_ctz(m));
+    if (i >= obj.components().size()) break;
+    Component& c = *obj.components()[i];
+    if (c.IsActiveAndEnabled() && !call(c)) return false;
+    m = i + 1 < 32 ? obj.ComponentsHandling(bit) & (~0u << (i + 1)) : 0;
+  }
+  for (size_t i = SceneObject::kIndexedReports; i < obj.components().size(); ++i) {
+    Component& c = *obj.components()[i];
+    if ((c.handledReports() & bit) && c.IsActiveAndEnabled() && !call(c)) return false;
+  }
+  return true;
 }
 
 bool PhysicsWorldImpl::DeliverSide(int self, int other, Phase phase, PairKind kind, const Collision* collision) {
-  auto alive = [&] { return entries_[self].collider && entries_[other].collider; };
-  // The collider and its body have no report steps of their own: skip them unread.
-  const Component* own = entries_[self].collider;
-  const Component* body = entries_[self].bodyPtr;
-  int bs = entries_[self].body;
-  auto deliverTo = [&](SceneObject& obj) {
-    // Index loop: a report may add or remove components of this object.
-    for (size_t i = 0; i < obj.components().size(); ++i) {
-      Component* c = obj.components()[i].get();
-      if (c == own || c == body || !c->IsActiveAndEnabled()) continue;
-      Collider& o = *entries_[other].collider;
-      if (kind == PairKind::Collision) c->OnCollisionEnter(*collision);
-      else if (phase == Phase::Enter) c->OnTriggerEnter(o);
-      else if (phase == Phase::Stay) c->OnTriggerStay(o);
-      else c->OnTriggerExit(o);
-      if (!alive()) return false;
-    }
-    return true;
-  };
-  if (!alive()) return false;
-  if (!deliverTo(entries_[self].collider->gameObject())) return false;
+  const ColliderEntry& e = entries_[self];
+  if (!DeliverTo(*e.object, self, other, phase, kind, collision)) return false;
   // The body's object hears of its child colliders' contacts too (while the body lives).
-  if (SceneObject* bodyObj = entries_[self].bodyObject; bodyObj && bodies_[bs].body)
-    if (!deliverTo(*bodyObj)) return false;
+  if (SceneObject* bodyObj = entries_[self].bodyObject; bodyObj && bodies_[entries_[self].body].body)
+    return DeliverTo(*bodyObj, self, other, phase, kind, collision);
   return true;
 }
 
@@ -656,7 +873,7 @@ void PhysicsWorld::Remove(RigidBody& b) { impl_->Remove(b); }
 void PhysicsWorld::QueueMove(RigidBody& b) { impl_->QueueMove(b); }
 int PhysicsWorld::ColliderCount() const { return impl_->ColliderCount(); }
 int PhysicsWorld::PairCount() const { return impl_->PairCount(); }
-void PhysicsWorld::SetBroadphaseMethod(BroadphaseMethod m) { impl_->method_ = m; }
+void PhysicsWorld::SetBroadphaseMethod(BroadphaseMethod m) { impl_->SetMethod(m); }
 BroadphaseMethod PhysicsWorld::broadphaseMethod() const { return impl_->method_; }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance) const {

@@ -260,10 +260,84 @@ Journal RandomTraffic(BroadphaseMethod method) {
     }
     if (step == 60) movers[3]->SetActive(false);
     if (step == 80) movers[3]->SetActive(true);
+    // What the step keeps between steps must follow every kind of change.
+    SceneObject* still = scene.Find("t7");  // a static trigger box
+    if (step == 30) still->transform().SetPosition({0, 0, 0});                  // a static collider moves
+    if (step == 40) still->GetComponent<BoxCollider>()->size = {20, 3, 20};      // and grows
+    if (step == 50) still->GetComponent<BoxCollider>()->isTrigger = false;      // and turns solid
+    if (step == 55) movers[8]->SetParent(movers[9]);                            // a body under another body
+    if (step == 70) movers[8]->SetParent(nullptr);
+    if (step == 75) still->AddComponent<RigidBody>().isKinematic = true;        // a static becomes a body
+    if (step == 90) movers[10]->GetComponent<RigidBody>()->SetEnabled(false);   // a body becomes static
+    if (step == 100) movers[10]->GetComponent<RigidBody>()->SetEnabled(true);
     j.push_back("step");
     engine.physics().Step(1.0f / 60);
   }
   return j;
+}
+
+TEST_F(PhysicsTest, KeptShapesAndBodiesFollowEveryChange) {
+  // The world keeps shapes and body links between steps; each change must still be seen.
+  SceneObject& gate = Box("gate", {0, 0, 20}, {6, 6, 6}, true, Body::None);
+  SceneObject& plane = Box("plane", {0, 0, 0}, {2, 2, 2}, false, Body::Kinematic);
+  physics.Step(kDt);
+  EXPECT_TRUE(journal.empty());
+  gate.transform().SetPosition({0, 0, 3});  // a static collider moved by code
+  physics.Step(kDt);
+  EXPECT_EQ(journal, (Journal{"plane.enter(gate)", "gate.enter(plane)"}));
+  journal.clear();
+  gate.GetComponent<BoxCollider>()->size = {1, 1, 1};  // shrunk away from the plane
+  physics.Step(kDt);
+  EXPECT_EQ(journal, (Journal{"plane.exit(gate)", "gate.exit(plane)"}));
+  journal.clear();
+  gate.GetComponent<BoxCollider>()->center = {0, 0, -3};  // its centre moved onto the plane
+  physics.Step(kDt);
+  EXPECT_EQ(journal, (Journal{"plane.enter(gate)", "gate.enter(plane)"}));
+  journal.clear();
+  gate.GetComponent<BoxCollider>()->isTrigger = false;  // two solids: nothing to report
+  physics.Step(kDt);
+  EXPECT_EQ(journal, (Journal{"plane.exit(gate)", "gate.exit(plane)"}));
+  journal.clear();
+
+  // A static collider put under a body belongs to it, and the body's object hears of it.
+  SceneObject& post = Box("post", {0, 0, -20}, {1, 1, 1}, false, Body::None);
+  SceneObject& sensor = Box("sensor", {0, 0, -20}, {4, 4, 4}, true, Body::None);
+  physics.Step(kDt);
+  EXPECT_TRUE(journal.empty()) << "two static colliders never report";
+  post.SetParent(&plane, false);  // now moves with the plane, one unit ahead
+  post.transform().SetLocalPosition({0, 0, -20});
+  physics.Step(kDt);
+  EXPECT_EQ(journal, (Journal{"post.enter(sensor)", "plane.enter(sensor)", "sensor.enter(post)"}));
+  journal.clear();
+  // The body goes: the post is static again, and its pair can no longer report.
+  plane.GetComponent<RigidBody>()->SetEnabled(false);
+  physics.Step(kDt);
+  EXPECT_EQ(journal, (Journal{"post.exit(sensor)", "sensor.exit(post)"}));
+  EXPECT_EQ(physics.PairCount(), 0);
+  journal.clear();
+  // A body added to the sensor makes the pair report again, the sensor's side first.
+  AddBody(sensor, Body::Kinematic);
+  physics.Step(kDt);
+  EXPECT_EQ(journal, (Journal{"sensor.enter(post)", "post.enter(sensor)"}));
+}
+
+TEST_F(PhysicsTest, OnlyComponentsThatHandleAReportAreCalled) {
+  struct EnterOnly : Component {
+    TARMAC_COMPONENT(EnterOnly)
+    void OnTriggerEnter(Collider&) override {}
+  };
+  SceneObject& o = scene.CreateObject("o");
+  EXPECT_EQ(o.AddComponent<ContactLog>().handledReports(),
+            kTriggerEnterReport | kTriggerStayReport | kTriggerExitReport | kCollisionEnterReport);
+  EXPECT_EQ(o.AddComponent<EnterOnly>().handledReports(), kTriggerEnterReport);
+  EXPECT_EQ(o.AddComponent<BoxCollider>().handledReports(), 0);
+  EXPECT_EQ(o.AddComponent<RigidBody>().handledReports(), 0);
+  EXPECT_EQ(o.handledReports(), o.GetComponent<ContactLog>()->handledReports());
+  EXPECT_EQ(o.ComponentsHandling(kTriggerEnterReport), 0b11u);
+  EXPECT_EQ(o.ComponentsHandling(kTriggerStayReport), 0b01u);
+  o.DestroyComponent(*o.GetComponent<ContactLog>());
+  EXPECT_EQ(o.handledReports(), kTriggerEnterReport);
+  EXPECT_EQ(o.ComponentsHandling(kTriggerEnterReport), 0b1u) << "the indices follow the removal";
 }
 
 TEST(PhysicsBroadphaseTest, GridAndAllPairsGiveIdenticalReports) {
