@@ -26,6 +26,8 @@ class Lifecycle {
   static void Dispatch(const std::vector<Ref<Component>>& changed);
 
   static void AddToUpdates(Engine& e, Component& c);
+  // Every ref to the object reads as empty from now on (Object::MarkDestroyed).
+  static void MarkDestroyed(Object& o) { o.MarkDestroyed(); }
 
  private:
   static void GoLive(Component& c);

@@ -3,6 +3,15 @@
 namespace tarmac {
 namespace {
 std::uint64_t nextId = 1;
+ObjectEndHook endHook = nullptr;
+}  // namespace
+
+void SetObjectEndHook(ObjectEndHook hook) { endHook = hook; }
+
+void Object::MarkDestroyed() {
+  if (!liveness_->object) return;
+  liveness_->object = nullptr;
+  if (watched_ && endHook) endHook(*this);
 }
 
 Object::Object() : liveness_(std::make_shared<Liveness>()), id_(nextId++) { liveness_->object = this; }
@@ -12,6 +21,6 @@ Object::Object(const Object& other)
   liveness_->object = this;
 }
 
-Object::~Object() { liveness_->object = nullptr; }
+Object::~Object() { MarkDestroyed(); }
 
 }  // namespace tarmac

@@ -17,6 +17,12 @@ namespace tarmac {
 
 class Object;
 
+// Called once for every object that services watch (Object::Watch), when it is destroyed: the
+// moment its refs read as empty, or its C++ destructor if that comes first. One hook for the
+// process; the tween service sets it to end the tweens of the object.
+using ObjectEndHook = void (*)(Object& object);
+void SetObjectEndHook(ObjectEndHook hook);
+
 // Shared between an object and every ref to it; outlives the object.
 struct Liveness {
   Object* object = nullptr;  // null once the object is destroyed
@@ -38,16 +44,22 @@ class Object {
 
   const std::shared_ptr<Liveness>& LivenessBlock() const { return liveness_; }
 
+  // Asks for the end hook (SetObjectEndHook) to be called when this object is destroyed. A
+  // watched object stays watched.
+  void Watch() const { watched_ = true; }
+
  protected:
   friend class Lifecycle;
   // Marks the object destroyed for every ref, ahead of the C++ destructor (used by deferred
-  // destruction so refs read as empty from the moment destruction starts).
-  void MarkDestroyed() { liveness_->object = nullptr; }
+  // destruction so refs read as empty from the moment destruction starts); runs the end hook
+  // for a watched object. Once only.
+  void MarkDestroyed();
 
  private:
   std::shared_ptr<Liveness> liveness_;
   std::uint64_t id_;
   std::string name_;
+  mutable bool watched_ = false;
 };
 
 template <class T>

@@ -176,7 +176,7 @@ void Engine::DestroyNow(SceneObject& object) {
   }
   for (auto& ref : comps)
     if (Component* c = ref.Get()) Lifecycle::Destroy(*c);
-  for (SceneObject* o : objects) static_cast<Object&>(*o).LivenessBlock()->object = nullptr;
+  for (SceneObject* o : objects) Lifecycle::MarkDestroyed(*o);
 
   // Detach; the memory waits in the graveyard until the end of the frame.
   std::unique_ptr<SceneObject> owned;

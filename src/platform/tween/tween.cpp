@@ -25,8 +25,7 @@ TweenTarget::TweenTarget(Transform& transform) : object_(&transform.gameObject()
 
 bool TweenHandle::IsActive() const {
   TweenService* s = CurrentService();
-  auto* r = s ? s->Find(key_) : nullptr;
-  return r && r->target;
+  return s && s->Find(key_);
 }
 
 TweenHandle TweenHandle::SetEase(Ease ease) const {
@@ -158,10 +157,14 @@ TweenHandle Tween::StartVec(Kind kind, TweenTarget target, Vector3 to, float dur
   TweenService* s = Service();
   SceneObject* o = target.Get();
   if (!s || !o || !o->IsAlive()) return {};
-  TweenKey key = s->Add(kind, Ref<Object>(o), duration);
+  TweenKey key = s->Add(kind, *o, duration);
   auto& p = s->Find(key)->p;
-  if (kind == Kind::Jump) p.jump.to = to;
-  else p.vec.to = to;
+  if (kind == Kind::Jump) {
+    p.jump.to = to;
+  } else {
+    p.vec.to = to;
+    p.vec.transform = &o->transform();
+  }
   return TweenHandle(key);
 }
 
@@ -169,8 +172,9 @@ TweenHandle Tween::StartAxis(Kind kind, TweenTarget target, int axis, float to, 
   TweenService* s = Service();
   SceneObject* o = target.Get();
   if (!s || !o || !o->IsAlive()) return {};
-  TweenKey key = s->Add(kind, Ref<Object>(o), duration);
+  TweenKey key = s->Add(kind, *o, duration);
   auto* r = s->Find(key);
+  r->p.axis.transform = &o->transform();
   r->p.axis.axis = static_cast<std::uint8_t>(axis);
   r->p.axis.to = to;
   return TweenHandle(key);
@@ -180,7 +184,7 @@ TweenHandle Tween::StartRotation(Kind kind, TweenTarget target, Vector3 eulerTo,
   TweenService* s = Service();
   SceneObject* o = target.Get();
   if (!s || !o || !o->IsAlive()) return {};
-  TweenKey key = s->Add(kind, Ref<Object>(o), duration);
+  TweenKey key = s->Add(kind, *o, duration);
   s->Find(key)->p.rotTarget.to = Quaternion::Euler(eulerTo);
   return TweenHandle(key);
 }
@@ -190,7 +194,7 @@ TweenHandle Tween::StartPunch(Kind kind, TweenTarget target, Vector3 punch, floa
   TweenService* s = Service();
   SceneObject* o = target.Get();
   if (!s || !o || !o->IsAlive()) return {};
-  TweenKey key = s->Add(kind, Ref<Object>(o), duration);
+  TweenKey key = s->Add(kind, *o, duration);
   auto& p = s->Find(key)->p.punch;
   p.punch = punch;
   p.vibrato = static_cast<float>(std::max(vibrato, 1));
@@ -201,7 +205,7 @@ TweenHandle Tween::StartPunch(Kind kind, TweenTarget target, Vector3 punch, floa
 TweenHandle Tween::StartField(Object& owner, float* field, float to, float duration) {
   TweenService* s = Service();
   if (!s || !owner.IsAlive()) return {};
-  TweenKey key = s->Add(Kind::FloatField, Ref<Object>(&owner), duration);
+  TweenKey key = s->Add(Kind::FloatField, owner, duration);
   auto& p = s->Find(key)->p.field;
   p.field = field;
   p.to = to;
@@ -212,7 +216,7 @@ TweenHandle Tween::StartAccessor(Object& owner, float (*get)(Object&), void (*se
                                  float duration) {
   TweenService* s = Service();
   if (!s || !owner.IsAlive()) return {};
-  TweenKey key = s->Add(Kind::FloatAccessor, Ref<Object>(&owner), duration);
+  TweenKey key = s->Add(Kind::FloatAccessor, owner, duration);
   auto& p = s->Find(key)->p.accessor;
   p.get = get;
   p.set = set;
@@ -223,8 +227,9 @@ TweenHandle Tween::StartAccessor(Object& owner, float (*get)(Object&), void (*se
 TweenHandle Tween::Float(Ref<Object> owner, std::function<float()> getter, std::function<void(float)> setter,
                          float to, float duration) {
   TweenService* s = Service();
-  if (!s || !owner || !getter || !setter) return {};
-  TweenKey key = s->Add(Kind::FloatFunctions, std::move(owner), duration);
+  Object* o = owner.Get();
+  if (!s || !o || !getter || !setter) return {};
+  TweenKey key = s->Add(Kind::FloatFunctions, *o, duration);
   s->functions_[key.slot] =
       std::make_unique<TweenService::Functions>(TweenService::Functions{std::move(getter), std::move(setter)});
   s->Find(key)->p.functions.to = to;
@@ -266,7 +271,7 @@ TweenHandle Tween::TurnLocal(TweenTarget target, Vector3 localAxis, float degree
   Vector3 axis = localAxis.Normalized();
   assert(axis.SqrMagnitude() > 0 && "Tween::TurnLocal: the axis must not be zero");
   if (!s || !o || !o->IsAlive() || axis.SqrMagnitude() == 0) return {};
-  TweenKey key = s->Add(Kind::LocalTurn, Ref<Object>(o), duration);
+  TweenKey key = s->Add(Kind::LocalTurn, *o, duration);
   auto& p = s->Find(key)->p.rot;
   p.from = Quaternion::Identity();
   p.axis = axis;

@@ -17,6 +17,12 @@ constexpr int kMaxRounds = 64;
 // Shared by every service, so that a key never names a tween of another engine.
 std::uint64_t nextSerial = 1;
 
+// Every service alive, for the object end hook.
+std::vector<TweenService*>& Services() {
+  static std::vector<TweenService*> services;
+  return services;
+}
+
 Transform& TransformOf(Object& o) { return static_cast<SceneObject&>(o).transform(); }
 
 Vector3 LerpAt(Vector3 from, Vector3 to, float p) { return from + (to - from) * p; }
@@ -53,13 +59,86 @@ float Hop(float e, float jumps) {
 }  // namespace
 
 TweenService::TweenService() {
-  static_assert(sizeof(Record) <= 64, "a tween record fits one cache line");
+  static_assert(sizeof(Record) <= 48, "a tween record stays small: what the step reads, nothing more");
+  Services().push_back(this);
+  SetObjectEndHook(&TweenService::TargetEnded);
 }
-TweenService::~TweenService() = default;
+
+TweenService::~TweenService() { std::erase(Services(), this); }
+
+// ---------------------------------------------------------------- targets
+
+std::size_t TweenService::TargetTable::Home(const Object* key) const {
+  auto k = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
+  k ^= k >> 29;
+  k *= 0x9e3779b97f4a7c15ull;
+  return static_cast<std::size_t>(k >> 20) & (entries_.size() - 1);
+}
+
+std::uint32_t* TweenService::TargetTable::Find(const Object* key) {
+  if (count_ == 0) return nullptr;
+  for (std::size_t i = Home(key);; i = (i + 1) & (entries_.size() - 1)) {
+    Entry& e = entries_[i];
+    if (e.key == key) return &e.head;
+    if (!e.key) return nullptr;
+  }
+}
+
+std::uint32_t& TweenService::TargetTable::Insert(const Object* key) {
+  if ((count_ + 1) * 2 > entries_.size()) {
+    std::vector<Entry> old = std::move(entries_);
+    entries_.assign(std::max<std::size_t>(64, old.size() * 2), Entry{});
+    count_ = 0;
+    for (const Entry& e : old)
+      if (e.key) Insert(e.key) = e.head;
+  }
+  std::size_t i = Home(key);
+  while (entries_[i].key) i = (i + 1) & (entries_.size() - 1);
+  entries_[i] = {key, kNoSlot};
+  ++count_;
+  return entries_[i].head;
+}
+
+void TweenService::TargetTable::Erase(const Object* key) {
+  const std::size_t mask = entries_.size() - 1;
+  std::size_t i = Home(key);
+  while (entries_[i].key != key) {
+    if (!entries_[i].key) return;
+    i = (i + 1) & mask;
+  }
+  // Backward-shift deletion: the entries after it that would not be found past the gap move up.
+  for (std::size_t j = (i + 1) & mask; entries_[j].key; j = (j + 1) & mask) {
+    const std::size_t home = Home(entries_[j].key);
+    const bool movable = i <= j ? (home <= i || home > j) : (home <= i && home > j);
+    if (movable) {
+      entries_[i] = entries_[j];
+      i = j;
+    }
+  }
+  entries_[i] = Entry{};
+  --count_;
+}
+
+void TweenService::TargetEnded(Object& target) {
+  for (TweenService* s : Services()) s->KillTarget(target);
+}
+
+void TweenService::KillTarget(const Object& target) { Kill(target); }
+
+void TweenService::Unlink(std::uint32_t slot, const Object* target) {
+  Link& l = links_[slot];
+  if (l.prev != kNoSlot) links_[l.prev].next = l.next;
+  if (l.next != kNoSlot) links_[l.next].prev = l.prev;
+  if (l.prev == kNoSlot) {
+    if (l.next == kNoSlot) targets_.Erase(target);
+    else *targets_.Find(target) = l.next;
+  }
+  l = Link{};
+}
 
 // ---------------------------------------------------------------- records
 
-TweenKey TweenService::Add(Kind kind, Ref<Object> target, float duration) {
+TweenKey TweenService::Add(Kind kind, Object& target, float duration) {
   std::uint32_t slot;
   if (!freeSlots_.empty()) {
     slot = freeSlots_.back();
@@ -69,14 +148,21 @@ TweenKey TweenService::Add(Kind kind, Ref<Object> target, float duration) {
     slots_.emplace_back();
     actions_.emplace_back();
     functions_.emplace_back();
+    links_.emplace_back();
   }
   std::uint64_t serial = nextSerial++;
+  target.Watch();
+  std::uint32_t* head = targets_.Find(&target);
+  if (!head) head = &targets_.Insert(&target);
+  links_[slot] = {kNoSlot, *head};
+  if (*head != kNoSlot) links_[*head].prev = slot;
+  *head = slot;
   Record r;
-  r.target = std::move(target);
   r.duration = duration > 0 ? duration : 0;  // negative and NaN durations are instant
   r.kind = kind;
   r.ease = static_cast<std::uint8_t>(defaultEase_);
   Info info;
+  info.target = &target;
   info.slot = slot;
   if (spawnFraction_ >= 0) {
     spawned_.push_back({slot, serial, spawnFraction_});
@@ -105,8 +191,9 @@ void TweenService::MarkDead(std::uint32_t index) {
   if (flags & kDead) return;
   r.flags = static_cast<std::uint16_t>((flags | kDead) & ~kFinishing);
   ++deadCount_;
-  r.target.Reset();
   std::uint32_t s = info_[index].slot;
+  Unlink(s, info_[index].target);
+  info_[index].target = nullptr;
   slots_[s].serial = 0;
   freeSlots_.push_back(s);
   // A running action has been moved out of its slot before it was called.
@@ -314,11 +401,7 @@ void TweenService::WriteEnd(std::uint32_t index, Object& target) {
 
 void TweenService::StepRecord(std::uint32_t index, double step, double frame) {
   Record* r = &records_[index];
-  Object* obj = r->target.Get();
-  if (!obj) {
-    MarkDead(index);
-    return;
-  }
+  Object* obj = info_[index].target;  // alive: a destroyed target's tweens have ended
   r->flags &= ~kFresh;
   if (!(r->flags & kStarted)) {
     double t = r->elapsed + step;  // negative while the delay runs
@@ -329,12 +412,7 @@ void TweenService::StepRecord(std::uint32_t index, double step, double frame) {
     r->elapsed = t > 0 ? t : 0;
     Begin(index, *obj);
     r = &records_[index];
-    if (r->flags & kDead) return;  // killed by a getter
-    obj = r->target.Get();
-    if (!obj) {
-      MarkDead(index);
-      return;
-    }
+    if (r->flags & kDead) return;  // killed by a getter, or its target destroyed by one
     if (r->flags & kHasStart) {
       std::uint32_t slot = info_[index].slot;
       events_.push_back({slot, slots_[slot].serial, false, frame > 0 ? r->elapsed / frame : 0});
@@ -391,11 +469,6 @@ void TweenService::Advance(float dt, float unscaledDt) {
     Record& r = records_[i];
     const std::uint16_t flags = r.flags;
     if (flags & (kDead | kFinishing)) continue;
-    Object* obj = r.target.Get();
-    if (!obj) {
-      MarkDead(static_cast<std::uint32_t>(i));
-      continue;
-    }
     const double frame = (flags & kRealTime) ? real : game;
     if ((flags & (kStarted | kFresh)) == kStarted) {
       // The common case: running, and not reaching the end of a loop in this step. The
@@ -411,16 +484,16 @@ void TweenService::Advance(float dt, float unscaledDt) {
             *r.p.field.field = LerpAt(r.p.field.from, r.p.field.to, p);
             break;
           case Kind::LocalPosition:
-            TransformOf(*obj).SetLocalPosition(LerpAt(r.p.vec.from, r.p.vec.to, p));
+            r.p.vec.transform->SetLocalPosition(LerpAt(r.p.vec.from, r.p.vec.to, p));
             break;
           case Kind::LocalScale:
-            TransformOf(*obj).SetLocalScale(LerpAt(r.p.vec.from, r.p.vec.to, p));
+            r.p.vec.transform->SetLocalScale(LerpAt(r.p.vec.from, r.p.vec.to, p));
             break;
           case Kind::Position:
-            TransformOf(*obj).SetPosition(LerpAt(r.p.vec.from, r.p.vec.to, p));
+            r.p.vec.transform->SetPosition(LerpAt(r.p.vec.from, r.p.vec.to, p));
             break;
           default:
-            Write(static_cast<std::uint32_t>(i), *obj,
+            Write(static_cast<std::uint32_t>(i), *info_[i].target,
                   (flags & kIncremental) ? static_cast<double>(info_[i].loop) : 0.0, e);
             break;
         }
@@ -462,11 +535,7 @@ void TweenService::RunEvents() {
   for (std::size_t n = 0; n < events_.size(); ++n) {
     const Event ev = events_[n];
     int i = IndexOf({ev.slot, ev.serial});
-    if (i < 0) continue;  // killed or completed meanwhile
-    if (!records_[i].target.Get()) {
-      MarkDead(static_cast<std::uint32_t>(i));  // target destroyed meanwhile: ends silently
-      continue;
-    }
+    if (i < 0) continue;  // killed, completed or its target destroyed meanwhile
     std::function<void()> action;
     if (ev.complete) {
       if (!(records_[i].flags & kFinishing)) continue;
@@ -508,11 +577,7 @@ std::uint32_t TweenService::FindTag(std::string_view id) const {
 bool TweenService::CompleteOne(TweenKey key, bool withCallbacks) {
   int i = IndexOf(key);
   if (i < 0) return false;
-  Object* obj = records_[i].target.Get();
-  if (!obj) {
-    MarkDead(static_cast<std::uint32_t>(i));
-    return false;
-  }
+  Object* obj = info_[i].target;
   ++busy_;
   auto finish = [&](bool runComplete) {
     std::function<void()> action;
@@ -534,9 +599,8 @@ bool TweenService::CompleteOne(TweenKey key, bool withCallbacks) {
       if (start) RunAction(start);
     }
     i = IndexOf(key);
-    if (i < 0) return finish(false);
-    obj = records_[i].target.Get();
-    if (!obj) return finish(false);  // the start action destroyed the target
+    if (i < 0) return finish(false);  // killed, or the start action destroyed the target
+    obj = info_[i].target;
   }
   WriteEnd(static_cast<std::uint32_t>(i), *obj);
   return finish(withCallbacks);
@@ -569,13 +633,11 @@ int TweenService::Kill(std::string_view id) {
 }
 
 int TweenService::Kill(const Object& target) {
-  const Liveness* block = target.LivenessBlock().get();
+  // MarkDead takes each tween off its target's list, so the head moves on until none is left.
   int count = 0;
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    if (!(records_[i].flags & kDead) && records_[i].target.Block().get() == block) {
-      MarkDead(static_cast<std::uint32_t>(i));
-      ++count;
-    }
+  while (std::uint32_t* head = targets_.Find(&target)) {
+    MarkDead(slots_[*head].index);
+    ++count;
   }
   return count;
 }

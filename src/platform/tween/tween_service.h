@@ -3,6 +3,9 @@
 // engine (Engine::tweens()); game code creates tweens through tween.h and uses the service for
 // the operations on ids. One thread.
 //
+// Lifetime. A tween's target is watched (Object::Watch): when it is destroyed, the object end
+// hook ends every tween on it at once, so the step itself never asks whether a target lives.
+//
 //   Engine::Current().tweens().Complete("punchTween");       // jump to the end, no actions
 //   Tween::PunchScale(img, Vector3::One() * 0.05f, 0.5f, 1, 1).SetId("punchTween");
 //
@@ -23,8 +26,8 @@
 //  - Within one step every tween first writes its value, in creation order (so of two tweens
 //    on the same property the newer one wins); then the start and completion actions of that
 //    step run, in creation order (a tween's start action before its completion action).
-//  - A tween whose target object has been destroyed ends silently: it never writes to the
-//    object again and its actions do not run. Actions run only while the tween's target is
+//  - A tween whose target object is destroyed ends silently, at that moment: it never writes to
+//    the object again and its actions do not run. Actions run only while the tween's target is
 //    alive; an action that reaches other objects should hold them through Ref<>.
 //  - Actions may create, complete and kill tweens and destroy objects, their own target included.
 //  - Tweens advance on inactive objects too (a start action may activate its object).
@@ -45,6 +48,7 @@
 
 namespace tarmac {
 
+class Transform;
 class TweenHandle;
 struct Tween;
 
@@ -77,8 +81,7 @@ class TweenService {
   int Kill(std::string_view id);
   int Kill(const Object& target);
 
-  // Tweens that have not ended (waiting for their delay counts). A tween whose target was
-  // destroyed is counted until the next tween step drops it.
+  // Tweens that have not ended (waiting for their delay counts).
   int ActiveCount() const { return static_cast<int>(records_.size()) - deadCount_; }
 
   // The easing given to new tweens that name none (out-quad unless set).
@@ -111,8 +114,10 @@ class TweenService {
     kHasComplete = 1 << 8,
   };
 
-  struct VecP { Vector3 from, to; };
-  struct AxisP { float from, to; std::uint8_t axis; };  // axis 0 x, 1 y, 2 z
+  // What a tween reads each step. The common kinds carry what they write to (the target's
+  // transform, the float); the others reach their target through Info.
+  struct VecP { Vector3 from, to; Transform* transform; };
+  struct AxisP { float from, to; Transform* transform; std::uint8_t axis; };  // axis 0 x, 1 y, 2 z
   struct RotTargetP { Quaternion to, from; };
   struct RotP { Quaternion from; Vector3 axis; float angle; };  // value: from * turn(angle * p, axis)
   struct PunchP { Vector3 rest, punch; float vibrato, elasticity; };
@@ -122,7 +127,7 @@ class TweenService {
   struct FunctionsP { float from, to; };            // getter and setter kept in functions_
   union Payload {
     Payload() : raw{} {}
-    float raw[8];
+    std::uint64_t raw[4];
     VecP vec;
     AxisP axis;
     RotTargetP rotTarget;
@@ -134,22 +139,42 @@ class TweenService {
     FunctionsP functions;
   };
 
-  // What the per-frame pass reads, one cache line per tween; the rest is in Info.
+  // What the per-frame pass reads: 48 bytes a tween; the rest is in Info.
   struct Record {
-    Ref<Object> target;
     double elapsed = 0;  // seconds into the current loop; negative while the delay runs
-    Payload p;
     float duration = 0;
     std::uint16_t flags = 0;
     Kind kind = Kind::Position;
     std::uint8_t ease = 0;
+    Payload p;
   };
   // Beside each record (same index in info_).
   struct Info {
-    std::int32_t loops = 1;   // -1: endless
-    std::uint32_t loop = 0;   // loops completed (endless loops count modulo 2^32)
+    Object* target = nullptr;  // alive while the tween runs (the end hook ends it first)
+    std::int32_t loops = 1;    // -1: endless
+    std::uint32_t loop = 0;    // loops completed (endless loops count modulo 2^32)
     std::uint32_t slot = 0;
-    std::uint32_t tag = 0;    // interned id, 0 for none
+    std::uint32_t tag = 0;     // interned id, 0 for none
+  };
+  // The tweens of one target: a list through their slots (links_), its first slot here.
+  class TargetTable {
+   public:
+    std::uint32_t* Find(const Object* target);
+    std::uint32_t& Insert(const Object* target);  // a new entry, head kNoSlot
+    void Erase(const Object* target);
+
+   private:
+    struct Entry {
+      const Object* key = nullptr;
+      std::uint32_t head = 0;
+    };
+    std::size_t Home(const Object* key) const;
+    std::vector<Entry> entries_;  // open addressing, a power of two long
+    std::size_t count_ = 0;
+  };
+  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+  struct Link {
+    std::uint32_t prev = kNoSlot, next = kNoSlot;
   };
   struct Slot {
     std::uint64_t serial = 0;  // 0: free
@@ -174,8 +199,8 @@ class TweenService {
     double fraction;
   };
 
-  // Creation (tween.h); the record gets the default easing and one loop.
-  TweenKey Add(Kind kind, Ref<Object> target, float duration);
+  // Creation (tween.h); the record gets the default easing and one loop. `target` is alive.
+  TweenKey Add(Kind kind, Object& target, float duration);
   Record* Find(TweenKey key);
   int IndexOf(TweenKey key) const;  // -1 when it has ended
 
@@ -191,12 +216,18 @@ class TweenService {
   std::uint32_t Tag(std::string_view id);
   std::uint32_t FindTag(std::string_view id) const;
   void Compact();
+  // The end hook (object.h): every tween on `target` ends, in every service.
+  static void TargetEnded(Object& target);
+  void KillTarget(const Object& target);
+  void Unlink(std::uint32_t slot, const Object* target);
 
   std::vector<Record> records_;  // creation order; ended ones stay (kDead) until compacted
   std::vector<Info> info_;       // parallel to records_
   int deadCount_ = 0;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
+  std::vector<Link> links_;  // by slot: the other tweens of the same target
+  TargetTable targets_;
   std::vector<Actions> actions_;                      // by slot
   std::vector<std::unique_ptr<Functions>> functions_;  // by slot, FloatFunctions only
   std::vector<std::unique_ptr<Functions>> released_;   // freed once no user code runs

@@ -372,6 +372,37 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensSilently) {
   EXPECT_LE(sets, setsBefore + 1);
 }
 
+TEST_F(TweenTest, TweensEndTheMomentTheirTargetIsDestroyedHoweverItGoes) {
+  // A tween's target is never asked whether it lives: its destruction ends its tweens at once.
+  SceneObject& a = Make("a");
+  Gauge& g = a.AddComponent<Gauge>();
+  Gauge& kept = a.AddComponent<Gauge>();
+  Tween::Float(g, g.opacity, 0.0f, 1.0f).OnComplete(Note("g done"));
+  Tween::Float<&Gauge::fillAmount, &Gauge::SetFillAmount>(g, 1.0f, 1.0f);
+  Tween::Float(kept, kept.opacity, 0.0f, 1.0f);
+  Tween::MoveX(a, 5.0f, 1.0f);
+  Run(5);
+  EXPECT_EQ(Active(), 4);
+  a.DestroyComponent(g);  // one component of the object
+  EXPECT_EQ(Active(), 2);
+  EXPECT_EQ(Tween::Kill(kept), 1);
+  EXPECT_EQ(Tween::Kill(kept), 0);
+
+  // An engine object outside any scene, freed by its owner: its tween never runs again.
+  struct Dial : Object {
+    float value = 0;
+  };
+  auto dial = std::make_unique<Dial>();
+  Tween::Float(*dial, dial->value, 10.0f, 1.0f);
+  Run(5);
+  EXPECT_GT(dial->value, 0.0f);
+  dial.reset();
+  EXPECT_EQ(Active(), 1);  // the move of `a` is left
+  Run(120);                // a write now would touch freed memory (the sanitizer build catches it)
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(a.transform().position().x, 5.0f);
+}
+
 TEST_F(TweenTest, CompletionActionsMayDestroyAndStartTweens) {
   SceneObject& popup = Make("popup");
   SceneObject& other = Make("other");
