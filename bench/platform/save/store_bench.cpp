@@ -1,7 +1,9 @@
-// One "set a field and save the whole record" (the game's sixteen-field progress record), three
+// One "set a field and save the whole record" (the game's sixteen-field progress record), four
 // ways, in the same run and the same folder: the save store (one positioned write into a slot,
-// syncs left to its flusher), write-temp-fsync-rename, and a naive rewrite (open with truncate,
-// write, close). Ends with the ratios. Files go to $TARMAC_BENCH_DIR, else a folder beside this
+// syncs left to its flusher), a plain two-slot reference (the same bytes encoded by hand into a
+// fixed buffer, one CRC, one positioned write into the older of two slots, no sync: the least a
+// crash-safe in-place save can do), write-temp-fsync-rename, and a naive rewrite (open with
+// truncate, write, close). Ends with the ratios. Files go to $TARMAC_BENCH_DIR, else a folder beside this
 // executable (not /tmp, which may be a RAM disk where fsync costs nothing).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -10,10 +12,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "platform/save/file_format.h"
 #include "platform/save/native_backend.h"
 #include "platform/save/layout.h"
 #include "platform/save/store.h"
@@ -88,6 +92,90 @@ void BM_SaveStoreThroughARecord(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveStoreThroughARecord)->Unit(benchmark::kMicrosecond);
 
+// The reference: the record's sixteen fields written by hand in the store's record encoding
+// (type, name and value, little-endian, as record.h lays them out) into a slot image of a fixed
+// buffer, a CRC over it, and one pwrite into the older of two 4 KiB slots.
+class TwoSlotReference {
+ public:
+  explicit TwoSlotReference(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  }
+  ~TwoSlotReference() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
+
+  bool Save(const PersistData& p) {
+    n_ = kHeader;
+    count_ = 0;
+    Put32(0);  // field count, set below
+    Field("money", 4, p.money);
+    Field("addButtonCostIndex", 4, p.addButtonCostIndex);
+    Field("sizeUpButtonIndex", 2, p.sizeUpButtonIndex);
+    Field("incomeButtonIndex", 2, p.incomeButtonIndex);
+    Field("mergeButtonIndex", 2, p.mergeButtonIndex);
+    Field("activeRoads", 2, p.activeRoads);
+    Field("activeGates", 2, p.activeGates);
+    Field("lvl1planes", 2, p.lvl1planes);
+    Field("lvl2planes", 2, p.lvl2planes);
+    Field("lvl3planes", 2, p.lvl3planes);
+    Field("lvl4planes", 2, p.lvl4planes);
+    Field("lvl5planes", 2, p.lvl5planes);
+    Field("lvl6planes", 2, p.lvl6planes);
+    Field("lvl7planes", 2, p.lvl7planes);
+    Field("lvl8planes", 2, p.lvl8planes);
+    Field("lvl9planes", 2, p.lvl9planes);
+    std::memcpy(buf_ + kHeader, &count_, 4);
+    const std::uint64_t sequence = ++sequence_;
+    const std::uint32_t length = static_cast<std::uint32_t>(n_ - kHeader);
+    std::memcpy(buf_, "TARMACSV", 8);
+    std::memcpy(buf_ + 16, &sequence, 8);
+    std::memcpy(buf_ + 24, &length, 4);
+    const std::uint32_t crc = SaveCrc32(std::string_view(buf_ + kHeader, length), SaveCrc32(std::string_view(buf_, 28)));
+    std::memcpy(buf_ + 28, &crc, 4);
+    const off_t at = static_cast<off_t>((sequence & 1) * 4096);
+    return ::pwrite(fd_, buf_, n_, at) == static_cast<ssize_t>(n_);
+  }
+
+ private:
+  static constexpr std::size_t kHeader = 32;
+  void Put32(std::uint32_t v) {
+    std::memcpy(buf_ + n_, &v, 4);
+    n_ += 4;
+  }
+  template <class V>
+  void Field(const char* name, std::uint8_t type, V value) {
+    const std::uint32_t len = static_cast<std::uint32_t>(std::strlen(name));
+    buf_[n_++] = static_cast<char>(type);
+    Put32(len);
+    std::memcpy(buf_ + n_, name, len);
+    n_ += len;
+    Put32(4);
+    std::memcpy(buf_ + n_, &value, 4);
+    n_ += 4;
+    ++count_;
+  }
+  int fd_ = -1;
+  char buf_[4096] = {};
+  std::size_t n_ = 0;
+  std::uint32_t count_ = 0;
+  std::uint64_t sequence_ = 0;
+};
+
+void BM_TwoSlotReference(benchmark::State& state) {
+  TwoSlotReference ref(BenchDir() + "/TwoSlot");
+  if (!ref.ok()) {
+    state.SkipWithError("cannot create the reference file");
+    return;
+  }
+  PersistData p = Progress();
+  for (auto _ : state) {
+    p.money += 1;
+    if (!ref.Save(p)) state.SkipWithError("write failed");
+  }
+}
+BENCHMARK(BM_TwoSlotReference)->Unit(benchmark::kMicrosecond);
+
 void BM_WriteTempFsyncRename(benchmark::State& state) {
   const std::string path = BenchDir() + "/Renamed", temp = path + ".tmp";
   PersistData p = Progress();
@@ -149,6 +237,9 @@ int main(int argc, char** argv) {
     std::printf("\none save: save store %.2f us", store * 1e6);
     if (double r = find("BM_SaveStoreThroughARecord")) std::printf(", through a SaveRecord %.2f us", r * 1e6);
     std::printf("\n");
+    if (double r = find("BM_TwoSlotReference")) {
+      std::printf("two-slot reference: %.2f us; the save store takes %.2fx as long\n", r * 1e6, store / r);
+    }
     if (double r = find("BM_WriteTempFsyncRename")) {
       std::printf("write-temp-fsync-rename: %.1f us, %.0fx the save store\n", r * 1e6, r / store);
     }

@@ -1,0 +1,31 @@
+// Exporting the view of the real airport with 300 and 1,000 planes (bench/airport/airport_scene.h),
+// after a tick, as the front ends do every frame: the JSON text of docs/view.md.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "airport/airport_scene.h"
+#include "platform/view/view.h"
+
+using namespace tarmac;
+using tarmac::bench::AirportScene;
+
+namespace {
+
+void BM_ViewExportJson(benchmark::State& state) {
+  AirportScene airport(static_cast<int>(state.range(0)), false);
+  if (!airport.ok()) {
+    state.SkipWithError("the airport scene does not load");
+    return;
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string json = ExportViewJson(airport.engine());
+    bytes = json.size();
+    benchmark::DoNotOptimize(json.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ViewExportJson)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
