@@ -29,35 +29,37 @@ RigidBody* Collider::attachedRigidbody() const {
 
 void Collider::ComputeWorldShape(WorldShape& out) const {
   const Transform& t = transform();
-  Vector3 p, s;
-  Quaternion q;
   if (!gameObject().parent()) {
     // A root: its local values are its world values (the common case for moving bodies).
-    p = t.localPosition(), q = t.localRotation(), s = t.localScale();
+    ShapeAt(t.localPosition(), t.localRotation(), t.localScale(), out);
   } else {
-    p = t.position(), q = t.rotation(), s = t.lossyScale();
+    ShapeAt(t.position(), t.rotation(), t.lossyScale(), out);
   }
+}
+
+Vector3 Collider::ShapeAt(Vector3 p, Quaternion q, Vector3 s, WorldShape& out) const {
   bool turned = q.x != 0 || q.y != 0 || q.z != 0;
   Vector3 offset = Vector3::Scale(s, center);
-  Vector3 c = p + (turned ? q * offset : offset);
+  if (turned) offset = q * offset;
+  Vector3 c = p + offset;
   if (kind_ == ShapeKind::Sphere) {
     float m = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     out = MakeSphere(c, static_cast<const SphereCollider*>(this)->radius * m);
-    return;
+    return offset;
   }
   Vector3 half = Vector3::Scale(s, static_cast<const BoxCollider*>(this)->size) * 0.5f;
   if (turned) {
     out = MakeBox(c, q, half);
-    return;
+    return offset;
   }
   half = {std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)};
   out.kind = ShapeKind::Box;
-  out.center = c;
   out.axis[0] = Vector3::Right(), out.axis[1] = Vector3::Up(), out.axis[2] = Vector3::Forward();
   out.half = half;
   out.radius = 0;
   out.axisAligned = true;
-  out.bounds = {c - half, c + half};
+  out.MoveTo(c);
+  return offset;
 }
 
 namespace {

@@ -39,6 +39,9 @@ class Collider : public Component {
   }
   void ComputeWorldShape(WorldShape& out) const;
   Aabb bounds() const { return ComputeWorldShape().bounds; }
+  // The shape for its object at world position `p`, rotation `q` and scale `s`; returns the
+  // offset from `p` to the shape's centre (which depends only on `q` and `s`).
+  Vector3 ShapeAt(Vector3 p, Quaternion q, Vector3 s, WorldShape& out) const;
 
   void OnEnable() final;
   void OnDisable() final;

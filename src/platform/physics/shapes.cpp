@@ -129,6 +129,11 @@ bool BoxBoxContact(const WorldShape& a, const WorldShape& b, float margin, Conta
 
 }  // namespace
 
+Vector3 WorldShape::Extent() const {
+  if (kind == ShapeKind::Sphere) return {radius, radius, radius};
+  return axisAligned ? half : Abs(axis[0]) * half.x + Abs(axis[1]) * half.y + Abs(axis[2]) * half.z;
+}
+
 float WorldShape::Volume() const {
   if (kind == ShapeKind::Sphere) return 4.0f / 3.0f * kPi * radius * radius * radius;
   return 8.0f * half.x * half.y * half.z;
@@ -153,9 +158,7 @@ WorldShape MakeBox(Vector3 center, Quaternion q, Vector3 h) {
       s.axisAligned = false;
     }
   }
-  Vector3 ext = s.axisAligned ? s.half
-                              : Abs(s.axis[0]) * s.half.x + Abs(s.axis[1]) * s.half.y + Abs(s.axis[2]) * s.half.z;
-  s.bounds = {center - ext, center + ext};
+  s.MoveTo(center);
   return s;
 }
 
@@ -164,8 +167,7 @@ WorldShape MakeSphere(Vector3 center, float radius) {
   s.kind = ShapeKind::Sphere;
   s.center = center;
   s.radius = std::fabs(radius);
-  Vector3 ext{s.radius, s.radius, s.radius};
-  s.bounds = {center - ext, center + ext};
+  s.MoveTo(center);
   return s;
 }
 

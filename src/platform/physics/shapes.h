@@ -47,6 +47,14 @@ struct WorldShape {
     bounds.min += d;
     bounds.max += d;
   }
+  // Half the size of the bounds: the same for any centre.
+  Vector3 Extent() const;
+  // The same shape with its centre at `c`, its bounds worked out as the makers below do.
+  void MoveTo(Vector3 c) {
+    const Vector3 ext = Extent();
+    center = c;
+    bounds = {c - ext, c + ext};
+  }
   float Volume() const;
 };
 

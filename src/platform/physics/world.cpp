@@ -45,7 +45,6 @@ struct ColliderEntry {
   SceneObject* object = nullptr;    // the collider's object
   // The rigid body it belongs to, found again when `linked` is cleared (a body came or went
   // in its hierarchy, or the bodies were renumbered) or its parents changed.
-  const RigidBody* bodyPtr = nullptr;  // compared with, never read, while reporting
   SceneObject* bodyObject = nullptr;   // the body's object when it is not the collider's own
   int body = -1;                       // slot in bodies_, or -1 for a static collider
   bool linked = false;
@@ -53,6 +52,15 @@ struct ColliderEntry {
   // The shape in hot_ (and shapes_) was worked out from this transform version and these fields.
   std::uint64_t shapeVersion = 0;   // 0: not worked out
   Vector3 center, size;             // size.x: the radius of a sphere
+};
+
+// Beside each entry, read only when the shape is worked out again: the world rotation and scale
+// it was worked out with, which give the offset from the object's position to the shape's centre
+// and the extent of its bounds.
+struct Pose {
+  bool known = false;
+  Quaternion rotation;
+  Vector3 scale, offset, extent;
 };
 
 // The pair search's cache for a body: the static colliders whose bounds overlap `gather`,
@@ -208,6 +216,7 @@ class PhysicsWorldImpl {
   // colliders added during the reports wait for the next.
   int gathered_ = 0;
   std::vector<Hot> hot_;
+  std::vector<Pose> poses_;
   std::vector<WorldShape> shapes_;  // the full shape of turned boxes (hot_[s].turned)
   // The static colliders and their grid, rebuilt only when one of them changed.
   std::vector<int> statics_;
@@ -245,7 +254,6 @@ void PhysicsWorldImpl::Link(ColliderEntry& e) {
   RigidBody* rb = e.collider->attachedRigidbody();
   bool ok = rb && rb->world_ == &world_ && rb->slot_ >= 0;
   e.body = ok ? rb->slot_ : -1;
-  e.bodyPtr = ok ? rb : nullptr;
   e.bodyObject = ok && &rb->gameObject() != e.object ? &rb->gameObject() : nullptr;
   e.parentVersion = e.object->transform().parentVersion();
   e.linked = true;
@@ -284,6 +292,7 @@ void PhysicsWorldImpl::Compact() {
         entries_[w] = entries_[r];
         if (r < gathered_) {
           hot_[w] = hot_[r];
+          poses_[w] = poses_[r];
           if (hot_[w].turned) shapes_[w] = shapes_[r];
           near_[w] = near_[r];
         }
@@ -345,40 +354,41 @@ void PhysicsWorldImpl::ReadBody(int slot) {
   }
 }
 
-// The collider's shape from its transform as it is now.
+// The collider's shape from its transform as it is now. When only the position changed since
+// the last time, the kept shape is moved there (exactly what working it out again would give).
 void PhysicsWorldImpl::Reshape(int s, ColliderEntry& e, const Collider& c) {
-  Hot& h = hot_[s];
   const Transform& t = e.object->transform();
-  if (c.kind() == ShapeKind::Box && !e.object->parent()) {
-    // The common case, a box on a root object: its bounds without the full shape.
-    const Quaternion q = t.localRotation();
-    if (q.x == 0 && q.y == 0 && q.z == 0) {
-      const Vector3 scale = t.localScale();
-      const Vector3 size = static_cast<const BoxCollider&>(c).size;
-      const Vector3 centre = t.localPosition() + Vector3::Scale(scale, c.center);
-      Vector3 half = Vector3::Scale(scale, size) * 0.5f;
-      half = {std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)};
-      h.bounds = {centre - half, centre + half};
-      h.kind = ShapeKind::Box;
-      h.turned = false;
-      h.valid = h.bounds.IsFinite();
-      e.shapeVersion = t.version();
-      e.center = c.center;
-      e.size = size;
-      return;
-    }
+  Vector3 p, scale;
+  Quaternion q;
+  if (!e.object->parent()) {
+    p = t.localPosition(), q = t.localRotation(), scale = t.localScale();
+  } else {
+    p = t.position(), q = t.rotation(), scale = t.lossyScale();
   }
-  WorldShape shape;
-  c.ComputeWorldShape(shape);
-  h.bounds = shape.bounds;
-  h.kind = shape.kind;
-  h.turned = shape.kind == ShapeKind::Box && !shape.axisAligned;
-  if (h.turned) shapes_[s] = shape;
-  h.valid = shape.bounds.IsFinite();
+  const Vector3 size = c.kind() == ShapeKind::Sphere ? Vector3{static_cast<const SphereCollider&>(c).radius, 0, 0}
+                                                     : static_cast<const BoxCollider&>(c).size;
+  Hot& h = hot_[s];
+  Pose& pose = poses_[s];
+  if (pose.known && q == pose.rotation && scale == pose.scale && c.center == e.center && size == e.size) {
+    const Vector3 centre = p + pose.offset;
+    h.bounds = {centre - pose.extent, centre + pose.extent};
+    if (h.turned) shapes_[s].MoveTo(centre);
+  } else {
+    WorldShape shape;
+    pose.offset = c.ShapeAt(p, q, scale, shape);
+    h.bounds = shape.bounds;
+    h.kind = shape.kind;
+    h.turned = shape.kind == ShapeKind::Box && !shape.axisAligned;
+    if (h.turned) shapes_[s] = shape;
+    pose.extent = shape.Extent();
+    pose.rotation = q;
+    pose.scale = scale;
+    pose.known = true;
+    e.center = c.center;
+    e.size = size;
+  }
+  h.valid = h.bounds.IsFinite();
   e.shapeVersion = t.version();
-  e.center = c.center;
-  e.size = c.kind() == ShapeKind::Sphere ? Vector3{static_cast<const SphereCollider&>(c).radius, 0, 0}
-                                         : static_cast<const BoxCollider&>(c).size;
 }
 
 void PhysicsWorldImpl::Gather() {
@@ -386,6 +396,7 @@ void PhysicsWorldImpl::Gather() {
   gathered_ = static_cast<int>(entries_.size());
   stepNo_++;
   hot_.resize(static_cast<size_t>(gathered_));
+  poses_.resize(static_cast<size_t>(gathered_));
   shapes_.resize(static_cast<size_t>(gathered_));
   near_.resize(static_cast<size_t>(gathered_));
   kinematics_.clear();
@@ -408,7 +419,10 @@ void PhysicsWorldImpl::Gather() {
     const BodyClass cls =
         e.body < 0 ? BodyClass::Static : (bodies_[e.body].kinematic ? BodyClass::Kinematic : BodyClass::Dynamic);
     const bool fresh = s >= previous;
-    if (fresh) near_[s] = Gathered{};
+    if (fresh) {
+      near_[s] = Gathered{};
+      poses_[s] = Pose{};
+    }
     const bool wasStatic = !fresh && h.cls == BodyClass::Static && h.valid;
     bool moved = fresh || e.shapeVersion != t.version() || !(e.center == c.center);
     if (!moved) {
