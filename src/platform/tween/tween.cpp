@@ -55,7 +55,7 @@ TweenHandle TweenHandle::SetId(std::string_view id) const {
   if (TweenService* s = CurrentService())
     if (s->Find(key_)) {
       std::uint32_t tag = s->Tag(id);
-      s->info_[s->IndexOf(key_)].tag = tag;
+      s->SetTag(static_cast<std::uint32_t>(s->IndexOf(key_)), tag);
     }
   return *this;
 }

@@ -62,6 +62,7 @@ TweenService::TweenService() {
   static_assert(sizeof(Record) <= 48, "a tween record stays small: what the step reads, nothing more");
   Services().push_back(this);
   SetObjectEndHook(&TweenService::TargetEnded);
+  tagHeads_.push_back(kNoSlot);  // tag 0: no id
 }
 
 TweenService::~TweenService() { std::erase(Services(), this); }
@@ -125,15 +126,33 @@ void TweenService::TargetEnded(Object& target) {
 
 void TweenService::KillTarget(const Object& target) { Kill(target); }
 
-void TweenService::Unlink(std::uint32_t slot, const Object* target) {
-  Link& l = links_[slot];
-  if (l.prev != kNoSlot) links_[l.prev].next = l.next;
-  if (l.next != kNoSlot) links_[l.next].prev = l.prev;
-  if (l.prev == kNoSlot) {
-    if (l.next == kNoSlot) targets_.Erase(target);
-    else *targets_.Find(target) = l.next;
-  }
+void TweenService::Push(std::vector<Link>& links, std::uint32_t& head, std::uint32_t slot) {
+  links[slot] = {kNoSlot, head};
+  if (head != kNoSlot) links[head].prev = slot;
+  head = slot;
+}
+
+void TweenService::Take(std::vector<Link>& links, std::uint32_t& head, std::uint32_t slot) {
+  Link& l = links[slot];
+  if (l.prev != kNoSlot) links[l.prev].next = l.next;
+  else head = l.next;
+  if (l.next != kNoSlot) links[l.next].prev = l.prev;
   l = Link{};
+}
+
+void TweenService::SetTag(std::uint32_t index, std::uint32_t tag) {
+  Info& info = info_[index];
+  if (info.tag == tag) return;
+  if (info.tag != 0) Take(tagLinks_, tagHeads_[info.tag], info.slot);
+  info.tag = tag;
+  if (tag != 0) Push(tagLinks_, tagHeads_[tag], info.slot);
+}
+
+const std::vector<std::uint32_t>& TweenService::TweensWithTag(std::uint32_t tag) {
+  scratch_.clear();
+  for (std::uint32_t s = tagHeads_[tag]; s != kNoSlot; s = tagLinks_[s].next) scratch_.push_back(slots_[s].index);
+  std::sort(scratch_.begin(), scratch_.end());  // indices are in creation order
+  return scratch_;
 }
 
 // ---------------------------------------------------------------- records
@@ -149,14 +168,13 @@ TweenKey TweenService::Add(Kind kind, Object& target, float duration) {
     actions_.emplace_back();
     functions_.emplace_back();
     links_.emplace_back();
+    tagLinks_.emplace_back();
   }
   std::uint64_t serial = nextSerial++;
   target.Watch();
   std::uint32_t* head = targets_.Find(&target);
   if (!head) head = &targets_.Insert(&target);
-  links_[slot] = {kNoSlot, *head};
-  if (*head != kNoSlot) links_[*head].prev = slot;
-  *head = slot;
+  Push(links_, *head, slot);
   Record r;
   r.duration = duration > 0 ? duration : 0;  // negative and NaN durations are instant
   r.kind = kind;
@@ -192,8 +210,11 @@ void TweenService::MarkDead(std::uint32_t index) {
   r.flags = static_cast<std::uint16_t>((flags | kDead) & ~kFinishing);
   ++deadCount_;
   std::uint32_t s = info_[index].slot;
-  Unlink(s, info_[index].target);
+  std::uint32_t* head = targets_.Find(info_[index].target);
+  Take(links_, *head, s);
+  if (*head == kNoSlot) targets_.Erase(info_[index].target);
   info_[index].target = nullptr;
+  SetTag(index, 0);
   slots_[s].serial = 0;
   freeSlots_.push_back(s);
   // A running action has been moved out of its slot before it was called.
@@ -565,6 +586,7 @@ void TweenService::RunAction(std::function<void()>& action) {
 std::uint32_t TweenService::Tag(std::string_view id) {
   if (id.empty()) return 0;
   auto [it, added] = tags_.try_emplace(std::string(id), static_cast<std::uint32_t>(tags_.size() + 1));
+  if (added) tagHeads_.push_back(kNoSlot);
   return it->second;
 }
 
@@ -609,13 +631,15 @@ bool TweenService::CompleteOne(TweenKey key, bool withCallbacks) {
 int TweenService::Complete(std::string_view id, bool withCallbacks) {
   std::uint32_t tag = FindTag(id);
   if (tag == 0) return 0;
-  std::vector<TweenKey> keys;
-  for (std::size_t i = 0; i < records_.size(); ++i)
-    if (info_[i].tag == tag && !(records_[i].flags & kDead))
-      keys.push_back({info_[i].slot, slots_[info_[i].slot].serial});
+  // Keys first: completing runs actions, which may start, end and complete tweens (and call
+  // this again: each call works on its own end of the list).
+  const std::size_t first = completing_.size();
+  for (std::uint32_t i : TweensWithTag(tag)) completing_.push_back({info_[i].slot, slots_[info_[i].slot].serial});
+  const std::size_t end = completing_.size();
   int count = 0;
-  for (TweenKey k : keys)
-    if (CompleteOne(k, withCallbacks)) ++count;
+  for (std::size_t k = first; k < end; ++k)
+    if (CompleteOne(completing_[k], withCallbacks)) ++count;
+  completing_.resize(first);
   return count;
 }
 
@@ -623,11 +647,9 @@ int TweenService::Kill(std::string_view id) {
   std::uint32_t tag = FindTag(id);
   if (tag == 0) return 0;
   int count = 0;
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    if (info_[i].tag == tag && !(records_[i].flags & kDead)) {
-      MarkDead(static_cast<std::uint32_t>(i));
-      ++count;
-    }
+  while (tagHeads_[tag] != kNoSlot) {
+    MarkDead(slots_[tagHeads_[tag]].index);
+    ++count;
   }
   return count;
 }

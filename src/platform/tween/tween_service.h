@@ -173,9 +173,12 @@ class TweenService {
     std::size_t count_ = 0;
   };
   static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+  // Lists of tweens through their slots: one list per target and one per id.
   struct Link {
     std::uint32_t prev = kNoSlot, next = kNoSlot;
   };
+  static void Push(std::vector<Link>& links, std::uint32_t& head, std::uint32_t slot);
+  static void Take(std::vector<Link>& links, std::uint32_t& head, std::uint32_t slot);
   struct Slot {
     std::uint64_t serial = 0;  // 0: free
     std::uint32_t index = 0;   // into records_
@@ -219,15 +222,21 @@ class TweenService {
   // The end hook (object.h): every tween on `target` ends, in every service.
   static void TargetEnded(Object& target);
   void KillTarget(const Object& target);
-  void Unlink(std::uint32_t slot, const Object* target);
+  void SetTag(std::uint32_t index, std::uint32_t tag);
+  // The running tweens with this id, in creation order (into `scratch_`).
+  const std::vector<std::uint32_t>& TweensWithTag(std::uint32_t tag);
 
   std::vector<Record> records_;  // creation order; ended ones stay (kDead) until compacted
   std::vector<Info> info_;       // parallel to records_
   int deadCount_ = 0;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
-  std::vector<Link> links_;  // by slot: the other tweens of the same target
+  std::vector<Link> links_;     // by slot: the other tweens of the same target
   TargetTable targets_;
+  std::vector<Link> tagLinks_;  // by slot: the other tweens with the same id
+  std::vector<std::uint32_t> tagHeads_;  // by tag
+  std::vector<std::uint32_t> scratch_;
+  std::vector<TweenKey> completing_;  // Complete's keys, nested calls after the outer ones
   std::vector<Actions> actions_;                      // by slot
   std::vector<std::unique_ptr<Functions>> functions_;  // by slot, FloatFunctions only
   std::vector<std::unique_ptr<Functions>> released_;   // freed once no user code runs
