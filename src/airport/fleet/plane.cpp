@@ -21,10 +21,6 @@ constexpr float kTakeOffPitch = -30, kTakeOffPitchTime = 1, kTakeOffPause = 0.2f
 constexpr float kTakeOffHeight = 27, kTakeOffClimbTime = 1.5f, kTakeOffLevelTime = 1.5f;
 constexpr float kLandPitch = 15, kLandPitchTime = 1, kLandPause = 0.3f;
 constexpr float kLandHeight = 2, kLandDescentTime = 1.5f, kLandLevelTime = 0.5f;
-
-CheckPassability* CrossingOf(tarmac::Collider& other) {
-  return other.gameObject().GetComponent<CheckPassability>();
-}
 }  // namespace
 
 tarmac::RigidBody* Plane::Rb() {
@@ -33,6 +29,9 @@ tarmac::RigidBody* Plane::Rb() {
 }
 
 void Plane::OnStart() { firstRot = transform().rotation(); }
+
+// Its contacts end without exit reports: it starts from no volume when it comes back.
+void Plane::OnDisable() { volumes.Clear(); }
 
 void Plane::OnUpdate() {
   tarmac::Engine& engine = tarmac::Engine::Current();
@@ -86,6 +85,29 @@ tarmac::Routine Plane::LandCo() {
   });
 }
 
+CheckPassability* Plane::CrossingOf(tarmac::Collider& other) {
+  const std::uint64_t id = other.InstanceId();
+  for (const Volume& v : volumes.list)
+    if (v.collider == id) return v.crossing.Get();
+  // First seen (its enter report), or more volumes at once than kept: look it up.
+  CheckPassability* crossing = other.gameObject().GetComponent<CheckPassability>();
+  Volume* slot = nullptr;
+  for (Volume& v : volumes.list)
+    if (!slot && v.collider == 0) slot = &v;
+  if (!slot) {
+    slot = &volumes.list[volumes.next];
+    volumes.next = static_cast<std::uint8_t>((volumes.next + 1) % volumes.list.size());
+  }
+  slot->collider = id;
+  slot->crossing = tarmac::Ref<CheckPassability>(crossing);
+  return crossing;
+}
+
+void Plane::Forget(const tarmac::Collider& other) {
+  for (Volume& v : volumes.list)
+    if (v.collider == other.InstanceId()) v = Volume{};
+}
+
 // Takes a free crossing and drives through it at cruise speed.
 void Plane::ClaimCrossing(CheckPassability& c) {
   isPassingPlane = true;
@@ -126,6 +148,7 @@ void Plane::OnTriggerStay(tarmac::Collider& other) {
 // Any plane leaving frees the crossing, the holder or not.
 void Plane::OnTriggerExit(tarmac::Collider& other) {
   CheckPassability* c = CrossingOf(other);
+  Forget(other);
   if (!c) return;
   if (isPassingPlane) {
     isPassingPlane = false;

@@ -9,6 +9,9 @@
 //   plane->isSpawning = true; plane->speed = 30;
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/quaternion.h"
@@ -53,6 +56,7 @@ class Plane : public tarmac::Component {
 
   void OnStart() override;
   void OnUpdate() override;
+  void OnDisable() override;
   void OnTriggerEnter(tarmac::Collider& other) override;
   void OnTriggerStay(tarmac::Collider& other) override;
   void OnTriggerExit(tarmac::Collider& other) override;
@@ -60,6 +64,33 @@ class Plane : public tarmac::Component {
  private:
   void ClaimCrossing(CheckPassability& c);  // take a free crossing, drive through at cruise speed
   tarmac::Routine SpeedDownCo();
+
+  // The trigger volumes the plane is in and the crossing marker of each (or none), looked up when
+  // it enters them, so that the reports of every later frame need no lookup. Forgotten when it
+  // leaves them or is disabled; when more are in use, the oldest makes room (it is looked up
+  // again if its reports go on). A copy of a plane is in no volume yet.
+  struct Volume {
+    std::uint64_t collider = 0;  // the volume's InstanceId (never reused), 0 for a free entry
+    tarmac::Ref<CheckPassability> crossing;
+  };
+  struct Volumes {
+    Volumes() = default;
+    Volumes(const Volumes&) {}
+    Volumes& operator=(const Volumes&) {
+      Clear();
+      return *this;
+    }
+    void Clear() {
+      list = {};
+      next = 0;
+    }
+    std::array<Volume, 4> list;
+    std::uint8_t next = 0;  // the entry that makes room next
+  };
+  // The crossing marker of `other` (null for a volume that is not a crossing).
+  CheckPassability* CrossingOf(tarmac::Collider& other);
+  void Forget(const tarmac::Collider& other);
+  Volumes volumes;
 
   tarmac::Ref<tarmac::RigidBody> rb;
   tarmac::Quaternion firstRot;
