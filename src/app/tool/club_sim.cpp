@@ -53,14 +53,31 @@ bool Tap(ButtonBase* b) {
   return button && button->Click();
 }
 
+// The club's four buttons and its dancers, found once and held (found again only if they go).
+struct Club {
+  Ref<Merger> merger;
+  Ref<Adder> adder;
+  Ref<Incomer> incomer;
+  Ref<SizeUpper> sizeUpper;
+  Ref<CustomerController> customers;
+
+  void Find(const Engine& e) {
+    if (!merger) merger = Ref<Merger>(e.FindObjectOfType<Merger>());
+    if (!adder) adder = Ref<Adder>(e.FindObjectOfType<Adder>());
+    if (!incomer) incomer = Ref<Incomer>(e.FindObjectOfType<Incomer>());
+    if (!sizeUpper) sizeUpper = Ref<SizeUpper>(e.FindObjectOfType<SizeUpper>());
+    if (!customers) customers = Ref<CustomerController>(e.FindObjectOfType<CustomerController>());
+  }
+};
+
 class ClubBot : public Bot {
  public:
   void Act(SimRun& run) override {
     if (run.seconds + 1e-9 < nextTap_) return;
-    Engine& e = run.engine;
+    club_.Find(run.engine);
     // Merge button first, then add, income and size in turn.
-    std::array<ButtonBase*, 4> buttons{e.FindObjectOfType<Merger>(), e.FindObjectOfType<Adder>(),
-                                       e.FindObjectOfType<Incomer>(), e.FindObjectOfType<SizeUpper>()};
+    std::array<ButtonBase*, 4> buttons{club_.merger.Get(), club_.adder.Get(), club_.incomer.Get(),
+                                       club_.sizeUpper.Get()};
     if (TryTap(run, buttons, 0)) return;
     for (size_t i = 0; i < 3; ++i) {
       size_t k = 1 + (next_ + i) % 3;
@@ -80,24 +97,25 @@ class ClubBot : public Bot {
     size_t dancers = 0;
     bool operator==(const Seen&) const = default;
   };
-  static Seen Look(const SimRun& run, const ButtonBase& b) {
+  Seen Look(const ButtonBase& b) {
     Seen s;
     if (const Text* label = b.costText.Get()) s.label = label->text;
-    if (const auto* c = run.engine.FindObjectOfType<CustomerController>()) s.dancers = c->customers.size();
+    if (const auto* c = club_.customers.Get()) s.dancers = c->customers.size();
     return s;
   }
 
   bool TryTap(const SimRun& run, const std::array<ButtonBase*, 4>& buttons, size_t k) {
     ButtonBase* b = buttons[k];
     if (run.seconds < retryAt_[k] || !LooksAffordable(b)) return false;
-    Seen before = Look(run, *b);
+    Seen before = Look(*b);
     if (!Tap(b)) return false;
     taps[k]++;
     nextTap_ = run.seconds + kTapInterval;
-    if (Look(run, *b) == before) retryAt_[k] = run.seconds + kRetryAfter;
+    if (Look(*b) == before) retryAt_[k] = run.seconds + kRetryAfter;
     return true;
   }
 
+  Club club_;
   double nextTap_ = 0;
   std::array<double, 4> retryAt_{};
   size_t next_ = 0;
