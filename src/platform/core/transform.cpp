@@ -1,5 +1,7 @@
 #include "platform/core/transform.h"
 
+#include <algorithm>
+
 #include "platform/core/scene_object.h"
 
 namespace tarmac {
@@ -15,14 +17,21 @@ Vector3 SafeDivide(Vector3 v, Vector3 s) {
 
 Transform::Transform(SceneObject& owner) : owner_(&owner), version_(++lastVersion), parentVersion_(version_) {}
 
-void Transform::Changed() { Stamp(++lastVersion, false); }
+void Transform::Changed() { version_ = ++lastVersion; }
 
-void Transform::Reparented() { Stamp(++lastVersion, true); }
+void Transform::Reparented() { version_ = parentVersion_ = ++lastVersion; }
 
-void Transform::Stamp(std::uint64_t version, bool reparented) {
-  version_ = version;
-  if (reparented) parentVersion_ = version;
-  for (auto& child : owner_->children()) child->transform().Stamp(version, reparented);
+std::uint64_t Transform::version() const {
+  std::uint64_t v = version_;
+  for (const SceneObject* p = owner_->parent(); p; p = p->parent()) v = std::max(v, p->transform().version_);
+  return v;
+}
+
+std::uint64_t Transform::parentVersion() const {
+  std::uint64_t v = parentVersion_;
+  for (const SceneObject* p = owner_->parent(); p; p = p->parent())
+    v = std::max(v, p->transform().parentVersion_);
+  return v;
 }
 
 Transform* Transform::parent() const {

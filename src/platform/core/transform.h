@@ -2,12 +2,13 @@
 // the world values derived through the hierarchy. Part of its SceneObject (not separately
 // owned). Euler angles and axes follow quaternion.h (y up, z forward, x right).
 //
-// Versions. Every change of a transform's world values gives it and all its descendants a new
-// `version()` (a setter that leaves the value as it was changes nothing); moving an object under
-// another parent also gives the moved tree a new `parentVersion()`. Code that derives something
-// from world transforms (the physics world's shapes, a collider's rigid body) keeps the version
-// it derived it from and does the work again only when the version moved. Versions come from one
-// counter and are never reused.
+// Versions. A transform's `version()` moves with every change of its world values: a change of
+// its own local values or of any parent's (a setter that leaves the value as it was changes
+// nothing), and moving it or a parent under another parent, which also moves `parentVersion()`.
+// Code that derives something from world transforms (the physics world's shapes, a collider's
+// rigid body) keeps the version it derived it from and does the work again only when the version
+// moved. Versions come from one counter and are never reused: a change stamps only the changed
+// transform, and reading a version looks up the chain of parents (nothing for a root).
 //
 //   t.SetPosition({0, 0, 10});                       // world
 //   t.Translate(Vector3::Forward() * speed * dt);    // along its own forward axis
@@ -74,21 +75,18 @@ class Transform {
   Vector3 TransformDirection(Vector3 dir) const { return rotation() * dir; }
 
   // Moves whenever the world values of this transform may have changed (see the banner).
-  std::uint64_t version() const { return version_; }
+  std::uint64_t version() const;
   // Moves whenever this object or one of its parents was moved under another parent.
-  std::uint64_t parentVersion() const { return parentVersion_; }
+  std::uint64_t parentVersion() const;
 
  private:
   friend class SceneObject;
-  // This transform and its descendants have new world values.
-  void Changed();
-  // This object was moved under another parent: new versions and parent versions for the tree.
-  void Reparented();
-  void Stamp(std::uint64_t version, bool reparented);
+  void Changed();     // its local values changed
+  void Reparented();  // its object was moved under another parent
 
   SceneObject* owner_;
-  std::uint64_t version_ = 0;
-  std::uint64_t parentVersion_ = 0;
+  std::uint64_t version_ = 0;        // its own newest change
+  std::uint64_t parentVersion_ = 0;  // its own newest reparenting
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_ = Vector3::One();
