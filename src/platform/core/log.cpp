@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #ifdef __EMSCRIPTEN__
@@ -17,9 +18,13 @@ struct SinkEntry {
 };
 
 struct LogState {
-  std::vector<SinkEntry> sinks;
+  // Each sink kept on its own (it stays put while it runs, whatever it adds); removed ones
+  // (id 0) go once no line is being written.
+  std::vector<std::unique_ptr<SinkEntry>> sinks;
   int nextId = 1;
   bool console = true;
+  int writing = 0;  // lines being written (a sink may write one)
+  LogLine line;     // the line being written at the outermost level, kept for its buffer
 };
 
 LogState& State() {
@@ -52,25 +57,55 @@ std::string_view LogLevelName(LogLevel level) {
   return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
-  LogLine line{level, std::string(text)};
-  LogState& state = State();
+namespace {
+
+void EraseRemoved(LogState& state) {
+  std::erase_if(state.sinks, [](const std::unique_ptr<SinkEntry>& e) { return e->id == 0; });
+}
+
+void Deliver(LogState& state, const LogLine& line) {
   if (state.console) WriteConsole(line);
-  // A sink may add or remove sinks while called: walk a copy.
-  auto sinks = state.sinks;
-  for (auto& entry : sinks) entry.sink(line);
+  // A sink may add or remove sinks while called: those added wait for the next line, those
+  // removed are not called again, and each runs from where it is kept (erased only afterwards).
+  state.writing++;
+  const size_t n = state.sinks.size();
+  for (size_t i = 0; i < n; ++i) {
+    SinkEntry& entry = *state.sinks[i];
+    if (entry.id != 0) entry.sink(line);
+  }
+  if (--state.writing == 0) EraseRemoved(state);
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text) { Write(level, {text}); }
+
+void Log::Write(LogLevel level, std::initializer_list<std::string_view> pieces) {
+  LogState& state = State();
+  if (state.writing > 0) {  // a sink writing a line of its own
+    LogLine nested{level, {}};
+    for (std::string_view p : pieces) nested.text += p;
+    Deliver(state, nested);
+    return;
+  }
+  state.line.level = level;
+  state.line.text.clear();
+  for (std::string_view p : pieces) state.line.text += p;
+  Deliver(state, state.line);
 }
 
 int Log::AddSink(Sink sink) {
   LogState& state = State();
   int id = state.nextId++;
-  state.sinks.push_back({id, std::move(sink)});
+  state.sinks.push_back(std::make_unique<SinkEntry>(SinkEntry{id, std::move(sink)}));
   return id;
 }
 
 void Log::RemoveSink(int id) {
-  auto& sinks = State().sinks;
-  std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
+  LogState& state = State();
+  for (auto& e : state.sinks)
+    if (e->id == id) e->id = 0;
+  if (state.writing == 0) EraseRemoved(state);
 }
 
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }

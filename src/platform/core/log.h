@@ -4,11 +4,13 @@
 // One thread (the engine's). Sinks are owned by the log; a capture removes itself when it ends.
 //
 //   tarmac::Log::Warning("save file damaged: " + name);
+//   tarmac::Log::Info({plane.name(), " passed ", gate.name()});  // pieces: no string is built
 //   tarmac::LogCapture capture;               // tests: collects lines while alive
 //   EXPECT_TRUE(capture.Contains("damaged"));
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,10 @@ class Log {
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
   static void Exception(std::string_view text) { Write(LogLevel::Exception, text); }
   static void Write(LogLevel level, std::string_view text);
+  // The same with the text given in pieces, joined in a buffer the log keeps (lines written in
+  // play allocate nothing once the buffer has grown).
+  static void Info(std::initializer_list<std::string_view> pieces) { Write(LogLevel::Info, pieces); }
+  static void Write(LogLevel level, std::initializer_list<std::string_view> pieces);
 
   // Returns an id for RemoveSink. The default console sink is installed at start.
   static int AddSink(Sink sink);

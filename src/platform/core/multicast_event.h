@@ -51,7 +51,9 @@ class MulticastEvent {
         dirty_ = true;
         continue;
       }
-      Fn fn = t.fn;  // the target may remove itself (and be erased) while running
+      // The callable lives on its own: it stays where it is while it runs, even if the target
+      // removes itself or adds others (targets are erased only once no invoke runs).
+      Fn& fn = *t.fn;
       fn(args...);
     }
     if (--depth_ == 0 && dirty_) Compact();
@@ -73,7 +75,7 @@ class MulticastEvent {
   struct Target {
     std::shared_ptr<Liveness> object;
     std::string key;
-    Fn fn;
+    std::unique_ptr<Fn> fn;
     bool removed = false;
   };
 
@@ -87,7 +89,8 @@ class MulticastEvent {
     return key;
   }
   void Push(Object* object, std::string key, Fn fn) {
-    targets_.push_back({object ? object->LivenessBlock() : nullptr, std::move(key), std::move(fn)});
+    targets_.push_back(
+        {object ? object->LivenessBlock() : nullptr, std::move(key), std::make_unique<Fn>(std::move(fn))});
   }
   void Erase(Object* object, const std::string& key) {
     if (!object) return;

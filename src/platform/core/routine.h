@@ -9,6 +9,7 @@
 //   StartRoutine(Blink(light));
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/core/coroutine.h"
@@ -31,6 +32,10 @@ class Routine {
     co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from a pool of blocks by size (one thread, never given back to the system),
+    // so the routines a game starts again and again in play allocate nothing once warm.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size);
   };
   using Handle = co::coroutine_handle<promise_type>;
 

@@ -9,31 +9,48 @@ namespace tarmac {
 namespace {
 // Frame times are sums of float deltas; a deadline this close to now counts as reached.
 constexpr double kDueEpsilon = 1e-7;
+// An id: the slot in the low 32 bits, which use of the slot above them (never 0).
+constexpr std::uint32_t SlotOf(RoutineId id) { return static_cast<std::uint32_t>(id); }
 }  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
-  for (auto& [id, e] : routines_) {
-    if (e.handle) e.handle.destroy();
+  for (Entry& e : entries_) {
+    if (e.id && e.handle) e.handle.destroy();
   }
   DestroyStopped();
+}
+
+RoutineScheduler::Entry* RoutineScheduler::Find(RoutineId id) {
+  const std::uint32_t slot = SlotOf(id);
+  if (id == 0 || slot >= entries_.size() || entries_[slot].id != id) return nullptr;
+  return &entries_[slot];
 }
 
 RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return 0;
-  RoutineId id = nextId_++;
+  std::uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(entries_.size());
+    entries_.emplace_back();
+  }
+  const RoutineId id = (++uses_ << 32) | slot;
   h.promise().scheduler = this;
   h.promise().id = id;
-  routines_.emplace(id, Entry{h, Ref<Component>(&owner)});
+  entries_[slot] = Entry{id, h, Ref<Component>(&owner)};
+  count_++;
   owner.routineCount_++;
   Resume(id, -1, WaitKind::Frame);
   return id;  // stays valid for Stop, which is a no-op once the routine has ended
 }
 
 void RoutineScheduler::Suspend(RoutineId id, WaitKind kind, double seconds) {
-  auto it = routines_.find(id);
-  if (it == routines_.end()) return;
-  Entry& e = it->second;
+  Entry* found = Find(id);
+  if (!found) return;
+  Entry& e = *found;
   std::uint64_t seq = ++e.waitSeq;
   if (kind == WaitKind::Frame || seconds <= 0) {
     nextFrame_.push_back({id, seq});
@@ -48,9 +65,9 @@ void RoutineScheduler::Suspend(RoutineId id, WaitKind kind, double seconds) {
 }
 
 void RoutineScheduler::Resume(RoutineId id, double wokeAt, WaitKind kind) {
-  auto it = routines_.find(id);
-  if (it == routines_.end()) return;
-  Entry& e = it->second;
+  Entry* found = Find(id);
+  if (!found) return;
+  Entry& e = *found;
   if (!e.owner) {  // owner gone without a stop (should not happen): drop quietly
     Finish(id);
     return;
@@ -59,32 +76,34 @@ void RoutineScheduler::Resume(RoutineId id, double wokeAt, WaitKind kind) {
   e.carryReal = kind == WaitKind::RealTime ? wokeAt : -1;
   running_.push_back(id);
   Routine::Handle h = e.handle;
-  h.resume();
+  h.resume();  // may start routines: `e` may move
   running_.pop_back();
   // The entry may have been stopped while running (the frame is destroyed only now).
-  auto again = routines_.find(id);
-  if (again == routines_.end()) return;
-  if (h.done() || again->second.handle == nullptr) Finish(id);
+  Entry* again = Find(id);
+  if (!again) return;
+  if (h.done() || again->handle == nullptr) Finish(id);
 }
 
 void RoutineScheduler::Finish(RoutineId id) {
-  auto it = routines_.find(id);
-  if (it == routines_.end()) return;
-  Entry e = it->second;
-  routines_.erase(it);
+  Entry* found = Find(id);
+  if (!found) return;
+  Entry e = std::move(*found);
+  *found = Entry{};
+  free_.push_back(SlotOf(id));
+  count_--;
   if (Component* c = e.owner.Get()) c->routineCount_--;
   if (e.handle) e.handle.destroy();
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-  auto it = routines_.find(id);
-  if (it == routines_.end()) return;
+  Entry* e = Find(id);
+  if (!e) return;
   if (std::find(running_.begin(), running_.end(), id) != running_.end()) {
     // Cannot destroy a frame that is executing: detach it and let Resume finish it.
-    Routine::Handle h = it->second.handle;
-    it->second.handle = nullptr;
-    if (Component* c = it->second.owner.Get()) c->routineCount_--;
-    it->second.owner.Reset();
+    Routine::Handle h = e->handle;
+    e->handle = nullptr;
+    if (Component* c = e->owner.Get()) c->routineCount_--;
+    e->owner.Reset();
     stoppedRunning_.push_back(h);
     return;
   }
@@ -93,27 +112,30 @@ void RoutineScheduler::Stop(RoutineId id) {
 
 void RoutineScheduler::StopAll(Component& owner) {
   if (owner.routineCount_ <= 0) return;
-  std::vector<RoutineId> ids;
-  for (auto& [id, e] : routines_) {
-    if (e.owner == &owner) ids.push_back(id);
+  // Ids first (stopping runs the frames' destructors, which may stop routines in turn).
+  const size_t first = stopping_.size();
+  for (const Entry& e : entries_) {
+    if (e.id && e.owner == &owner) stopping_.push_back(e.id);
   }
-  for (RoutineId id : ids) Stop(id);
+  const size_t end = stopping_.size();
+  for (size_t i = first; i < end; ++i) Stop(stopping_[i]);
+  stopping_.resize(first);
 }
 
 void RoutineScheduler::ResumeDue() {
   // Frame waits queued before this step; those queued while it runs wait for the next frame.
-  auto frame = std::move(nextFrame_);
-  nextFrame_.clear();
-  for (auto [id, seq] : frame) {
-    auto it = routines_.find(id);
-    if (it != routines_.end() && it->second.waitSeq == seq) Resume(id, -1, WaitKind::Frame);
+  resuming_.swap(nextFrame_);
+  for (auto [id, seq] : resuming_) {
+    Entry* e = Find(id);
+    if (e && e->waitSeq == seq) Resume(id, -1, WaitKind::Frame);
   }
+  resuming_.clear();
   auto drain = [this](Queue& q, double now, WaitKind kind) {
     while (!q.empty() && q.top().deadline <= now + kDueEpsilon) {
       Due d = q.top();
       q.pop();
-      auto it = routines_.find(d.id);
-      if (it == routines_.end() || it->second.waitSeq != d.waitSeq) continue;  // stale
+      Entry* e = Find(d.id);
+      if (!e || e->waitSeq != d.waitSeq) continue;  // stale
       Resume(d.id, d.deadline, kind);
     }
   };

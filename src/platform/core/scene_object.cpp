@@ -8,6 +8,36 @@
 #include "platform/core/scene.h"
 
 namespace tarmac {
+namespace {
+
+// The components whose activation changed, for Lifecycle::Dispatch. The lists are kept for
+// reuse (activating and deactivating objects is common in play, and allocates nothing once
+// warm); each call takes its own, as enable and disable steps may activate objects in turn.
+class ChangedList {
+ public:
+  ChangedList() {
+    if (!Spare().empty()) {
+      list_ = std::move(Spare().back());
+      Spare().pop_back();
+    }
+  }
+  ~ChangedList() {
+    list_.clear();
+    Spare().push_back(std::move(list_));
+  }
+  ChangedList(const ChangedList&) = delete;
+  ChangedList& operator=(const ChangedList&) = delete;
+  std::vector<Ref<Component>>& list() { return list_; }
+
+ private:
+  static std::vector<std::vector<Ref<Component>>>& Spare() {
+    static auto* spare = new std::vector<std::vector<Ref<Component>>>;  // outlives every engine
+    return *spare;
+  }
+  std::vector<Ref<Component>> list_;
+};
+
+}  // namespace
 
 SceneObject::SceneObject(std::string name) : transform_(*this) { SetName(std::move(name)); }
 
@@ -73,9 +103,9 @@ void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
   if (!scene_ || destroyed_) return;
-  std::vector<Ref<Component>> changed;
-  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true, changed);
-  Lifecycle::Dispatch(changed);
+  ChangedList changed;
+  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true, changed.list());
+  Lifecycle::Dispatch(changed.list());
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
@@ -125,9 +155,9 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     transform_.SetLocalScale({d(worldScale.x, parentScale.x), d(worldScale.y, parentScale.y),
                               d(worldScale.z, parentScale.z)});
   }
-  std::vector<Ref<Component>> changed;
-  RefreshActive(parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr, changed);
-  Lifecycle::Dispatch(changed);
+  ChangedList changed;
+  RefreshActive(parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr, changed.list());
+  Lifecycle::Dispatch(changed.list());
 }
 
 void SceneObject::DestroyComponent(Component& component) {
