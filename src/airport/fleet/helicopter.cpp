@@ -1,7 +1,5 @@
 #include "airport/fleet/helicopter.h"
 
-#include <functional>
-
 #include "platform/core/component_registry.h"
 #include "platform/tween/tween.h"
 
@@ -16,7 +14,7 @@ void Hellicopter::OnStart() { TakeOff(); }
 
 namespace {
 // Each step chains the next one; a destroyed helicopter ends its tween and so the circuit.
-std::function<void()> Then(Hellicopter& h, void (Hellicopter::*step)()) {
+tarmac::TweenAction Then(Hellicopter& h, void (Hellicopter::*step)()) {
   return [self = tarmac::Ref<Hellicopter>(&h), step] {
     if (Hellicopter* x = self.Get()) (x->*step)();
   };

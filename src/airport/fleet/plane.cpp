@@ -153,11 +153,11 @@ void Plane::OnTriggerExit(tarmac::Collider& other) {
   if (isPassingPlane) {
     isPassingPlane = false;
     c->isavailable = true;
-    tarmac::Log::Info(gameObject().name() + " passed " + other.gameObject().name());
+    tarmac::Log::Info({gameObject().name(), " passed ", other.gameObject().name()});
   } else {
     c->isavailable = true;
     speed = kCruiseSpeed;
-    tarmac::Log::Info(gameObject().name() + " left " + other.gameObject().name() + " without passing");
+    tarmac::Log::Info({gameObject().name(), " left ", other.gameObject().name(), " without passing"});
   }
 }
 

@@ -37,7 +37,7 @@ void TransportPoint::OnTriggerEnter(tarmac::Collider& other) {
   if (tarmac::SceneObject* t = plane->trail2.Get()) t->SetActive(false);
   if (tarmac::SceneObject* target = targetPoint.Get())
     plane->transform().SetPosition(target->transform().position());
-  tarmac::Log::Info("transported " + plane->gameObject().name());
+  tarmac::Log::Info({"transported ", plane->gameObject().name()});
   StartRoutine(MoveAgain(tarmac::Ref<Plane>(plane)));
 }
 

@@ -30,6 +30,7 @@ constexpr size_t kBruteForceLimit = 32;
 constexpr float kMarginPerExtent = 0.25f;
 constexpr float kMinMargin = 0.5f;
 constexpr float kLookAhead = 16;
+constexpr size_t kCandidatesHeadroom = 64;  // room a new list of static candidates may need
 
 bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -193,6 +194,7 @@ class PhysicsWorldImpl {
   void FindPairs();
   void OwnerCandidates(int b);
   void StaticCandidates(int b, bool triggersOnly);
+  void CompactCandidates();
   void Diff();
   void DispatchAll(const std::vector<Report>& list, Phase phase);
   void Dispatch(const Report& r, Phase phase);
@@ -225,6 +227,7 @@ class PhysicsWorldImpl {
   std::uint64_t gridEpoch_ = 1;
   std::vector<Gathered> near_;  // by slot: bodies only
   std::vector<int> candidates_;      // the bodies' static candidates (Gathered::first)
+  std::vector<int> spareCandidates_;  // where CompactCandidates moves them
   std::size_t liveCandidates_ = 0;   // of candidates_, how many are still referred to
   // This step:
   std::vector<int> kinematics_, dynamics_;  // valid collider slots by class
@@ -613,6 +616,20 @@ bool PhysicsWorldImpl::Touching(int a, int b, PairKind kind) const {
   return FindContact(ShapeOf(a), ShapeOf(b), world_.contactOffset, c);
 }
 
+// Moves the lists of static candidates that are still in use to the front of the storage.
+void PhysicsWorldImpl::CompactCandidates() {
+  spareCandidates_.clear();
+  for (Gathered& g : near_) {
+    if (g.gridEpoch != gridEpoch_ || g.count == 0) continue;
+    const std::uint32_t first = static_cast<std::uint32_t>(spareCandidates_.size());
+    spareCandidates_.insert(spareCandidates_.end(), candidates_.begin() + g.first,
+                            candidates_.begin() + g.first + g.count);
+    g.first = first;
+  }
+  candidates_.swap(spareCandidates_);
+  liveCandidates_ = candidates_.size();
+}
+
 // Appends to found_ the static colliders (only triggers, if so asked) whose bounds overlap
 // body `b`'s query box, in slot order. With the grid, from the statics the body gathered around itself: those are looked up
 // in the grid again only when its bounds leave its gathering box or the grid was rebuilt.
@@ -642,17 +659,15 @@ void PhysicsWorldImpl::StaticCandidates(int b, bool triggersOnly) {
       }
     }
     if (e.gridEpoch == gridEpoch_) liveCandidates_ -= e.count;
+    e.count = 0;
     e.gather = box;
     e.centre = centre;
     e.step = stepNo_;
     e.gridEpoch = gridEpoch_;
-    // Old lists are left behind; the storage is started afresh once mostly dead.
-    if (candidates_.size() > 4096 && candidates_.size() > 4 * liveCandidates_) {
-      candidates_.clear();
-      liveCandidates_ = 0;
-      gridEpoch_++;
-      e.gridEpoch = gridEpoch_;
-    }
+    // Old lists are left behind; rather than grow, the live ones are moved together.
+    if (candidates_.size() + kCandidatesHeadroom > candidates_.capacity() &&
+        candidates_.size() > 2 * liveCandidates_)
+      CompactCandidates();
     e.first = static_cast<std::uint32_t>(candidates_.size());
     staticGrid_.Query(e.gather, [&](int m) {
       // In slot order (the lists are short).

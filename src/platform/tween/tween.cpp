@@ -114,7 +114,7 @@ TweenHandle TweenHandle::SetFrom(float from) const {
   return *this;
 }
 
-TweenHandle TweenHandle::OnStart(std::function<void()> action) const {
+TweenHandle TweenHandle::OnStart(TweenAction action) const {
   if (TweenService* s = CurrentService())
     if (auto* r = s->Find(key_); r && !(r->flags & TweenService::kStarted)) {
       s->actions_[key_.slot].onStart = std::move(action);
@@ -124,7 +124,7 @@ TweenHandle TweenHandle::OnStart(std::function<void()> action) const {
   return *this;
 }
 
-TweenHandle TweenHandle::OnComplete(std::function<void()> action) const {
+TweenHandle TweenHandle::OnComplete(TweenAction action) const {
   if (TweenService* s = CurrentService())
     if (auto* r = s->Find(key_); r && !(r->flags & TweenService::kFinishing)) {
       s->actions_[key_.slot].onComplete = std::move(action);

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/tween/action.h"
 #include "platform/tween/easing.h"
 #include "platform/core/object.h"
 #include "platform/tween/tween_service.h"
@@ -54,10 +55,10 @@ class TweenHandle {
   TweenHandle SetFrom(Vector3 from) const;
   TweenHandle SetFrom(float from) const;
   // Runs once, when the delay is over and the start value has been read.
-  TweenHandle OnStart(std::function<void()> action) const;
+  TweenHandle OnStart(TweenAction action) const;
   // Runs once, when the last loop ends (or when completed with callbacks); not when killed or
   // when the target has been destroyed.
-  TweenHandle OnComplete(std::function<void()> action) const;
+  TweenHandle OnComplete(TweenAction action) const;
 
   // As TweenService::Complete and Kill, for this tween alone.
   void Complete(bool withCallbacks = false) const;

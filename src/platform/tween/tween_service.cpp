@@ -534,14 +534,14 @@ void TweenService::Advance(float dt, float unscaledDt) {
       spawned_.clear();
       break;
     }
-    std::vector<Spawned> list;
-    list.swap(spawned_);
-    for (const Spawned& s : list) {
+    spawning_.swap(spawned_);  // those these start wait for the next round
+    for (const Spawned& s : spawning_) {
       int i = IndexOf({s.slot, s.serial});
       if (i < 0 || (records_[i].flags & kFinishing)) continue;
       const double frame = (records_[i].flags & kRealTime) ? real : game;
       StepRecord(static_cast<std::uint32_t>(i), s.fraction * frame, frame);
     }
+    spawning_.clear();
     RunEvents();
   }
 
@@ -557,7 +557,7 @@ void TweenService::RunEvents() {
     const Event ev = events_[n];
     int i = IndexOf({ev.slot, ev.serial});
     if (i < 0) continue;  // killed, completed or its target destroyed meanwhile
-    std::function<void()> action;
+    TweenAction action;
     if (ev.complete) {
       if (!(records_[i].flags & kFinishing)) continue;
       action = std::move(actions_[ev.slot].onComplete);
@@ -575,7 +575,7 @@ void TweenService::RunEvents() {
   events_.clear();
 }
 
-void TweenService::RunAction(std::function<void()>& action) {
+void TweenService::RunAction(TweenAction& action) {
   ++busy_;
   action();
   if (--busy_ == 0) released_.clear();
@@ -602,7 +602,7 @@ bool TweenService::CompleteOne(TweenKey key, bool withCallbacks) {
   Object* obj = info_[i].target;
   ++busy_;
   auto finish = [&](bool runComplete) {
-    std::function<void()> action;
+    TweenAction action;
     int at = IndexOf(key);
     if (at >= 0) {
       if (runComplete) action = std::move(actions_[key.slot].onComplete);
@@ -616,7 +616,7 @@ bool TweenService::CompleteOne(TweenKey key, bool withCallbacks) {
   if (!(records_[i].flags & kStarted)) {
     Begin(static_cast<std::uint32_t>(i), *obj);
     if (withCallbacks && IndexOf(key) >= 0) {
-      std::function<void()> start = std::move(actions_[key.slot].onStart);
+      TweenAction start = std::move(actions_[key.slot].onStart);
       actions_[key.slot].onStart = nullptr;
       if (start) RunAction(start);
     }

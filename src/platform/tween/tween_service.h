@@ -41,6 +41,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/tween/action.h"
 #include "platform/tween/easing.h"
 #include "platform/core/object.h"
 #include "platform/math/quaternion.h"
@@ -184,7 +185,7 @@ class TweenService {
     std::uint32_t index = 0;   // into records_
   };
   struct Actions {
-    std::function<void()> onStart, onComplete;
+    TweenAction onStart, onComplete;
   };
   struct Functions {
     std::function<float()> get;
@@ -215,7 +216,7 @@ class TweenService {
   void MarkDead(std::uint32_t index);
   bool CompleteOne(TweenKey key, bool withCallbacks);
   void RunEvents();
-  void RunAction(std::function<void()>& action);
+  void RunAction(TweenAction& action);
   std::uint32_t Tag(std::string_view id);
   std::uint32_t FindTag(std::string_view id) const;
   void Compact();
@@ -241,7 +242,7 @@ class TweenService {
   std::vector<std::unique_ptr<Functions>> functions_;  // by slot, FloatFunctions only
   std::vector<std::unique_ptr<Functions>> released_;   // freed once no user code runs
   std::vector<Event> events_;
-  std::vector<Spawned> spawned_;
+  std::vector<Spawned> spawned_, spawning_;
   std::unordered_map<std::string, std::uint32_t> tags_;
   Ease defaultEase_ = Ease::OutQuad;
   bool advancing_ = false;

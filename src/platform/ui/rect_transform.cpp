@@ -64,12 +64,10 @@ UiFrame LayoutIn(const UiFrame& parent, const SceneObject& o) {
 }
 
 UiFrame ElementFrame(const SceneObject& o, Vector2 canvasSize) {
-  std::vector<const SceneObject*> chain;
-  for (const SceneObject* p = &o; p; p = p->parent())
-    if (p == &o || IsUiElement(*p)) chain.push_back(p);
-  UiFrame f = CanvasFrame(canvasSize);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) f = LayoutIn(f, **it);
-  return f;
+  // Laid out in the frame of the nearest UI element above it, or in the canvas.
+  const SceneObject* p = o.parent();
+  while (p && !IsUiElement(*p)) p = p->parent();
+  return LayoutIn(p ? ElementFrame(*p, canvasSize) : CanvasFrame(canvasSize), o);
 }
 
 Rect RectTransform::rect() const {

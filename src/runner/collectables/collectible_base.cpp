@@ -11,7 +11,7 @@ namespace Game::Scripts::Runner {
 
 void CollectibleBase::Collect(Collector& collector) {
   if (!collectibleEffectPrefab) return;
-  tarmac::Log::Info("Collector : " + collector.gameObject().name());
+  tarmac::Log::Info({"Collector : ", collector.gameObject().name()});
 }
 
 namespace {
