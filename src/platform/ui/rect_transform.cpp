@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <typeinfo>
-#include <vector>
 
 #include "platform/ui/button.h"
 #include "platform/core/component_registry.h"

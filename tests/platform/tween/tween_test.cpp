@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -567,6 +568,29 @@ TEST_F(TweenTest, CompleteAndKillById) {
   EXPECT_EQ(engine.tweens().Complete("x"), 0);
   EXPECT_EQ(engine.tweens().Kill("nobody"), 0);
   EXPECT_EQ(Active(), 0);
+}
+
+TEST(TweenActionTest, KeepsSmallAndLargeCallablesAndEmptyOnesDoNothing) {
+  int calls = 0;
+  std::string big(100, 'x');
+  std::array<double, 16> many{};  // captures larger than the inline room go to the heap
+  TweenAction small = [&calls] { ++calls; };
+  TweenAction large = [&calls, many] { calls += 1 + static_cast<int>(many[0]); };
+  TweenAction text = [&calls, big] { calls += static_cast<int>(big.size()); };
+  TweenAction moved = std::move(large);
+  EXPECT_FALSE(large);
+  small();
+  moved();
+  text();
+  EXPECT_EQ(calls, 102);
+  TweenAction none = std::function<void()>();
+  TweenAction null = nullptr;
+  EXPECT_FALSE(none);
+  EXPECT_FALSE(null);
+  none();  // does nothing
+  text = std::move(small);
+  text();
+  EXPECT_EQ(calls, 103);
 }
 
 TEST_F(TweenTest, HandlesGoQuietWhenTheirTweenEnds) {
