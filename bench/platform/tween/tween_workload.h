@@ -107,7 +107,7 @@ class TweenWorkload {
     engine_.tweens().Advance(kDt, kDt);  // takes the new tweens up
   }
 
-  void Tick() {
+  [[gnu::noinline]] void Tick() {  // out of line, so that profiles see the tick
     if (load_ == TweenLoad::PlainFloats || load_ == TweenLoad::PlainPositions) {
       plainFloats_.Advance(kDt);
       plainPositions_.Advance(kDt);

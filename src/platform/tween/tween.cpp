@@ -74,16 +74,17 @@ TweenHandle TweenHandle::SetFrom(Vector3 from) const {
   TweenService* s = CurrentService();
   auto* r = s ? s->Find(key_) : nullptr;
   if (!r || (r->flags & TweenService::kStarted)) return *this;
+  auto& p = *s->WideOf(key_);
   switch (r->kind) {
     case Kind::Position:
     case Kind::LocalPosition:
-    case Kind::LocalScale: r->p.vec.from = from; break;
+    case Kind::LocalScale: p.vec.from = from; break;
     case Kind::Rotation:
-    case Kind::LocalRotation: r->p.rotTarget.from = Quaternion::Euler(from); break;
-    case Kind::LocalTurn: r->p.rot.from = Quaternion::Euler(from); break;
+    case Kind::LocalRotation: p.rotTarget.from = Quaternion::Euler(from); break;
+    case Kind::LocalTurn: p.rot.from = Quaternion::Euler(from); break;
     case Kind::PunchScale:
-    case Kind::PunchPosition: r->p.punch.rest = from; break;
-    case Kind::Jump: r->p.jump.from = from; break;
+    case Kind::PunchPosition: p.punch.rest = from; break;
+    case Kind::Jump: p.jump.from = from; break;
     default:
       assert(false && "SetFrom(Vector3) on a float tween: use SetFrom(float)");
       return *this;
@@ -97,15 +98,16 @@ TweenHandle TweenHandle::SetFrom(float from) const {
   TweenService* s = CurrentService();
   auto* r = s ? s->Find(key_) : nullptr;
   if (!r || (r->flags & TweenService::kStarted)) return *this;
+  auto& p = *s->WideOf(key_);
   switch (r->kind) {
     case Kind::Position:
     case Kind::LocalPosition:
-    case Kind::LocalScale: r->p.vec.from = {from, from, from}; break;
+    case Kind::LocalScale: p.vec.from = {from, from, from}; break;
     case Kind::PositionAxis:
-    case Kind::LocalPositionAxis: r->p.axis.from = from; break;
-    case Kind::FloatField: r->p.field.from = from; break;
-    case Kind::FloatAccessor: r->p.accessor.from = from; break;
-    case Kind::FloatFunctions: r->p.functions.from = from; break;
+    case Kind::LocalPositionAxis: p.axis.from = from; break;
+    case Kind::FloatField: r->field.from = from; break;
+    case Kind::FloatAccessor: p.accessor.from = from; break;
+    case Kind::FloatFunctions: p.functions.from = from; break;
     default:
       assert(false && "SetFrom(float) on a rotation, punch or jump: use SetFrom(Vector3)");
       return *this;
@@ -158,7 +160,7 @@ TweenHandle Tween::StartVec(Kind kind, TweenTarget target, Vector3 to, float dur
   SceneObject* o = target.Get();
   if (!s || !o || !o->IsAlive()) return {};
   TweenKey key = s->Add(kind, *o, duration);
-  auto& p = s->Find(key)->p;
+  auto& p = *s->WideOf(key);
   if (kind == Kind::Jump) {
     p.jump.to = to;
   } else {
@@ -173,10 +175,10 @@ TweenHandle Tween::StartAxis(Kind kind, TweenTarget target, int axis, float to, 
   SceneObject* o = target.Get();
   if (!s || !o || !o->IsAlive()) return {};
   TweenKey key = s->Add(kind, *o, duration);
-  auto* r = s->Find(key);
-  r->p.axis.transform = &o->transform();
-  r->p.axis.axis = static_cast<std::uint8_t>(axis);
-  r->p.axis.to = to;
+  auto& p = *s->WideOf(key);
+  p.axis.transform = &o->transform();
+  p.axis.axis = static_cast<std::uint8_t>(axis);
+  p.axis.to = to;
   return TweenHandle(key);
 }
 
@@ -185,7 +187,7 @@ TweenHandle Tween::StartRotation(Kind kind, TweenTarget target, Vector3 eulerTo,
   SceneObject* o = target.Get();
   if (!s || !o || !o->IsAlive()) return {};
   TweenKey key = s->Add(kind, *o, duration);
-  s->Find(key)->p.rotTarget.to = Quaternion::Euler(eulerTo);
+  s->WideOf(key)->rotTarget.to = Quaternion::Euler(eulerTo);
   return TweenHandle(key);
 }
 
@@ -195,7 +197,7 @@ TweenHandle Tween::StartPunch(Kind kind, TweenTarget target, Vector3 punch, floa
   SceneObject* o = target.Get();
   if (!s || !o || !o->IsAlive()) return {};
   TweenKey key = s->Add(kind, *o, duration);
-  auto& p = s->Find(key)->p.punch;
+  auto& p = s->WideOf(key)->punch;
   p.punch = punch;
   p.vibrato = static_cast<float>(std::max(vibrato, 1));
   p.elasticity = elasticity > 0 ? std::min(elasticity, 1.0f) : 0.0f;
@@ -206,7 +208,7 @@ TweenHandle Tween::StartField(Object& owner, float* field, float to, float durat
   TweenService* s = Service();
   if (!s || !owner.IsAlive()) return {};
   TweenKey key = s->Add(Kind::FloatField, owner, duration);
-  auto& p = s->Find(key)->p.field;
+  auto& p = s->Find(key)->field;
   p.field = field;
   p.to = to;
   return TweenHandle(key);
@@ -217,7 +219,7 @@ TweenHandle Tween::StartAccessor(Object& owner, float (*get)(Object&), void (*se
   TweenService* s = Service();
   if (!s || !owner.IsAlive()) return {};
   TweenKey key = s->Add(Kind::FloatAccessor, owner, duration);
-  auto& p = s->Find(key)->p.accessor;
+  auto& p = s->WideOf(key)->accessor;
   p.get = get;
   p.set = set;
   p.to = to;
@@ -232,7 +234,7 @@ TweenHandle Tween::Float(Ref<Object> owner, std::function<float()> getter, std::
   TweenKey key = s->Add(Kind::FloatFunctions, *o, duration);
   s->functions_[key.slot] =
       std::make_unique<TweenService::Functions>(TweenService::Functions{std::move(getter), std::move(setter)});
-  s->Find(key)->p.functions.to = to;
+  s->WideOf(key)->functions.to = to;
   return TweenHandle(key);
 }
 
@@ -272,7 +274,7 @@ TweenHandle Tween::TurnLocal(TweenTarget target, Vector3 localAxis, float degree
   assert(axis.SqrMagnitude() > 0 && "Tween::TurnLocal: the axis must not be zero");
   if (!s || !o || !o->IsAlive() || axis.SqrMagnitude() == 0) return {};
   TweenKey key = s->Add(Kind::LocalTurn, *o, duration);
-  auto& p = s->Find(key)->p.rot;
+  auto& p = s->WideOf(key)->rot;
   p.from = Quaternion::Identity();
   p.axis = axis;
   p.angle = degrees;
@@ -282,9 +284,9 @@ TweenHandle Tween::TurnLocal(TweenTarget target, Vector3 localAxis, float degree
 TweenHandle Tween::Jump(TweenTarget target, Vector3 to, float jumpPower, int jumps, float duration) {
   TweenHandle h = StartVec(Kind::Jump, target, to, duration);
   if (TweenService* s = CurrentService())
-    if (auto* r = s->Find(h.key())) {
-      r->p.jump.power = jumpPower;
-      r->p.jump.jumps = static_cast<float>(std::max(jumps, 1));
+    if (auto* p = s->WideOf(h.key())) {
+      p->jump.power = jumpPower;
+      p->jump.jumps = static_cast<float>(std::max(jumps, 1));
     }
   return h;
 }

@@ -12,6 +12,9 @@ namespace {
 
 // Frame times are sums of float deltas; an end this close counts as reached.
 constexpr double kEps = 1e-7;
+// Progress below which a step surely does not reach the end of a loop (far more than kEps and
+// float rounding): the one-pass loop handles these steps, the exact way the others.
+constexpr float kClearlyShort = 0.9999f;
 // Generations of tweens started by actions within one step before the rest wait a frame.
 constexpr int kMaxRounds = 64;
 // Shared by every service, so that a key never names a tween of another engine.
@@ -59,7 +62,7 @@ float Hop(float e, float jumps) {
 }  // namespace
 
 TweenService::TweenService() {
-  static_assert(sizeof(Record) <= 48, "a tween record stays small: what the step reads, nothing more");
+  static_assert(sizeof(Record) <= 32, "a tween record stays small: what the step reads, nothing more");
   Services().push_back(this);
   SetObjectEndHook(&TweenService::TargetEnded);
   tagHeads_.push_back(kNoSlot);  // tag 0: no id
@@ -80,7 +83,7 @@ std::uint32_t* TweenService::TargetTable::Find(const Object* key) {
   if (count_ == 0) return nullptr;
   for (std::size_t i = Home(key);; i = (i + 1) & (entries_.size() - 1)) {
     Entry& e = entries_[i];
-    if (e.key == key) return &e.head;
+    if (e.key == key) return &e.count;
     if (!e.key) return nullptr;
   }
 }
@@ -91,13 +94,13 @@ std::uint32_t& TweenService::TargetTable::Insert(const Object* key) {
     entries_.assign(std::max<std::size_t>(64, old.size() * 2), Entry{});
     count_ = 0;
     for (const Entry& e : old)
-      if (e.key) Insert(e.key) = e.head;
+      if (e.key) Insert(e.key) = e.count;
   }
   std::size_t i = Home(key);
   while (entries_[i].key) i = (i + 1) & (entries_.size() - 1);
-  entries_[i] = {key, kNoSlot};
+  entries_[i] = {key, 0};
   ++count_;
-  return entries_[i].head;
+  return entries_[i].count;
 }
 
 void TweenService::TargetTable::Erase(const Object* key) {
@@ -167,14 +170,13 @@ TweenKey TweenService::Add(Kind kind, Object& target, float duration) {
     slots_.emplace_back();
     actions_.emplace_back();
     functions_.emplace_back();
-    links_.emplace_back();
     tagLinks_.emplace_back();
   }
   std::uint64_t serial = nextSerial++;
   target.Watch();
-  std::uint32_t* head = targets_.Find(&target);
-  if (!head) head = &targets_.Insert(&target);
-  Push(links_, *head, slot);
+  std::uint32_t* count = targets_.Find(&target);
+  if (!count) count = &targets_.Insert(&target);
+  ++*count;
   Record r;
   r.duration = duration > 0 ? duration : 0;  // negative and NaN durations are instant
   r.kind = kind;
@@ -189,6 +191,7 @@ TweenKey TweenService::Add(Kind kind, Object& target, float duration) {
   }
   slots_[slot] = {serial, static_cast<std::uint32_t>(records_.size())};
   records_.push_back(std::move(r));
+  wide_.emplace_back();
   info_.push_back(info);
   return {slot, serial};
 }
@@ -203,6 +206,11 @@ TweenService::Record* TweenService::Find(TweenKey key) {
   return i < 0 ? nullptr : &records_[i];
 }
 
+TweenService::Wide* TweenService::WideOf(TweenKey key) {
+  int i = IndexOf(key);
+  return i < 0 ? nullptr : &wide_[i];
+}
+
 void TweenService::MarkDead(std::uint32_t index) {
   Record& r = records_[index];
   const std::uint16_t flags = r.flags;
@@ -210,9 +218,8 @@ void TweenService::MarkDead(std::uint32_t index) {
   r.flags = static_cast<std::uint16_t>((flags | kDead) & ~kFinishing);
   ++deadCount_;
   std::uint32_t s = info_[index].slot;
-  std::uint32_t* head = targets_.Find(info_[index].target);
-  Take(links_, *head, s);
-  if (*head == kNoSlot) targets_.Erase(info_[index].target);
+  std::uint32_t* count = targets_.Find(info_[index].target);
+  if (--*count == 0) targets_.Erase(info_[index].target);
   info_[index].target = nullptr;
   SetTag(index, 0);
   slots_[s].serial = 0;
@@ -234,13 +241,15 @@ void TweenService::Compact() {
   for (std::size_t i = 0; i < records_.size(); ++i) {
     if (records_[i].flags & kDead) continue;
     if (w != i) {
-      records_[w] = std::move(records_[i]);
+      records_[w] = records_[i];
+      wide_[w] = wide_[i];
       info_[w] = info_[i];
     }
     slots_[info_[w].slot].index = static_cast<std::uint32_t>(w);
     ++w;
   }
-  records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(w), records_.end());
+  records_.resize(w);
+  wide_.resize(w);
   info_.resize(w);
   deadCount_ = 0;
 }
@@ -249,67 +258,68 @@ void TweenService::Compact() {
 
 void TweenService::Begin(std::uint32_t index, Object& target) {
   Record& r = records_[index];
+  Wide& w = wide_[index];
   r.flags |= kStarted;
   const bool given = r.flags & kHasFrom;
   switch (r.kind) {
     case Kind::Position:
-      if (!given) r.p.vec.from = TransformOf(target).position();
+      if (!given) w.vec.from = TransformOf(target).position();
       break;
     case Kind::LocalPosition:
-      if (!given) r.p.vec.from = TransformOf(target).localPosition();
+      if (!given) w.vec.from = TransformOf(target).localPosition();
       break;
     case Kind::PositionAxis:
-      if (!given) r.p.axis.from = TransformOf(target).position()[r.p.axis.axis];
+      if (!given) w.axis.from = TransformOf(target).position()[w.axis.axis];
       break;
     case Kind::LocalPositionAxis:
-      if (!given) r.p.axis.from = TransformOf(target).localPosition()[r.p.axis.axis];
+      if (!given) w.axis.from = TransformOf(target).localPosition()[w.axis.axis];
       break;
     case Kind::Rotation:
     case Kind::LocalRotation: {
       Transform& t = TransformOf(target);
-      Quaternion to = r.p.rotTarget.to;
-      Quaternion from = given ? r.p.rotTarget.from
+      Quaternion to = w.rotTarget.to;
+      Quaternion from = given ? w.rotTarget.from
                               : (r.kind == Kind::Rotation ? t.rotation() : t.localRotation());
       from = from.Normalized();
       // The turn from `from` to `to` in the start's own frame, the short way round.
       Quaternion d = (from.Inverse() * to).Normalized();
       if (d.w < 0) d = {-d.x, -d.y, -d.z, -d.w};
-      float w = std::min(d.w, 1.0f);
-      float s = std::sqrt(std::max(0.0f, 1.0f - w * w));
+      float cw = std::min(d.w, 1.0f);
+      float s = std::sqrt(std::max(0.0f, 1.0f - cw * cw));
       Vector3 axis = s > 1e-6f ? Vector3(d.x, d.y, d.z) / s : Vector3::Up();
-      float angle = s > 1e-6f ? 2.0f * std::acos(w) * kRad2Deg : 0.0f;
-      r.p.rot = {from, axis, angle};
+      float angle = s > 1e-6f ? 2.0f * std::acos(cw) * kRad2Deg : 0.0f;
+      w.rot = {from, axis, angle};
       break;
     }
     case Kind::LocalTurn:
-      if (!given) r.p.rot.from = TransformOf(target).localRotation();
+      if (!given) w.rot.from = TransformOf(target).localRotation();
       break;
     case Kind::LocalScale:
-      if (!given) r.p.vec.from = TransformOf(target).localScale();
+      if (!given) w.vec.from = TransformOf(target).localScale();
       break;
     case Kind::PunchScale:
-      if (!given) r.p.punch.rest = TransformOf(target).localScale();
+      if (!given) w.punch.rest = TransformOf(target).localScale();
       break;
     case Kind::PunchPosition:
-      if (!given) r.p.punch.rest = TransformOf(target).localPosition();
+      if (!given) w.punch.rest = TransformOf(target).localPosition();
       break;
     case Kind::Jump:
-      if (!given) r.p.jump.from = TransformOf(target).position();
+      if (!given) w.jump.from = TransformOf(target).position();
       break;
     case Kind::FloatField:
-      if (!given) r.p.field.from = *r.p.field.field;
+      if (!given) r.field.from = *r.field.field;
       break;
     case Kind::FloatAccessor:
       if (!given) {
-        float v = r.p.accessor.get(target);  // game code: `r` may move
-        records_[index].p.accessor.from = v;
+        float v = w.accessor.get(target);  // game code: `r` may move
+        wide_[index].accessor.from = v;
       }
       break;
     case Kind::FloatFunctions:
       if (!given) {
         Functions* f = functions_[info_[index].slot].get();
         float v = f->get();  // game code: `r` may move
-        records_[index].p.functions.from = v;
+        wide_[index].functions.from = v;
       }
       break;
   }
@@ -317,62 +327,63 @@ void TweenService::Begin(std::uint32_t index, Object& target) {
 
 void TweenService::Write(std::uint32_t index, Object& target, double k, float e) {
   Record& r = records_[index];
+  Wide& w = wide_[index];
   const float p = static_cast<float>(k) + e;
   switch (r.kind) {
     case Kind::Position:
-      TransformOf(target).SetPosition(LerpAt(r.p.vec.from, r.p.vec.to, p));
+      TransformOf(target).SetPosition(LerpAt(w.vec.from, w.vec.to, p));
       return;
     case Kind::LocalPosition:
-      TransformOf(target).SetLocalPosition(LerpAt(r.p.vec.from, r.p.vec.to, p));
+      TransformOf(target).SetLocalPosition(LerpAt(w.vec.from, w.vec.to, p));
       return;
     case Kind::PositionAxis: {
       Transform& t = TransformOf(target);
       Vector3 v = t.position();
-      v[r.p.axis.axis] = LerpAt(r.p.axis.from, r.p.axis.to, p);
+      v[w.axis.axis] = LerpAt(w.axis.from, w.axis.to, p);
       t.SetPosition(v);
       return;
     }
     case Kind::LocalPositionAxis: {
       Transform& t = TransformOf(target);
       Vector3 v = t.localPosition();
-      v[r.p.axis.axis] = LerpAt(r.p.axis.from, r.p.axis.to, p);
+      v[w.axis.axis] = LerpAt(w.axis.from, w.axis.to, p);
       t.SetLocalPosition(v);
       return;
     }
     case Kind::Rotation:
-      TransformOf(target).SetRotation(TurnAt(r.p.rot.from, r.p.rot.axis, r.p.rot.angle, k + e));
+      TransformOf(target).SetRotation(TurnAt(w.rot.from, w.rot.axis, w.rot.angle, k + e));
       return;
     case Kind::LocalRotation:
     case Kind::LocalTurn:
-      TransformOf(target).SetLocalRotation(TurnAt(r.p.rot.from, r.p.rot.axis, r.p.rot.angle, k + e));
+      TransformOf(target).SetLocalRotation(TurnAt(w.rot.from, w.rot.axis, w.rot.angle, k + e));
       return;
     case Kind::LocalScale:
-      TransformOf(target).SetLocalScale(LerpAt(r.p.vec.from, r.p.vec.to, p));
+      TransformOf(target).SetLocalScale(LerpAt(w.vec.from, w.vec.to, p));
       return;
     case Kind::PunchScale:
       TransformOf(target).SetLocalScale(
-          r.p.punch.rest + r.p.punch.punch * PunchCurve(e, r.p.punch.vibrato, r.p.punch.elasticity));
+          w.punch.rest + w.punch.punch * PunchCurve(e, w.punch.vibrato, w.punch.elasticity));
       return;
     case Kind::PunchPosition:
       TransformOf(target).SetLocalPosition(
-          r.p.punch.rest + r.p.punch.punch * PunchCurve(e, r.p.punch.vibrato, r.p.punch.elasticity));
+          w.punch.rest + w.punch.punch * PunchCurve(e, w.punch.vibrato, w.punch.elasticity));
       return;
     case Kind::Jump: {
-      Vector3 v = LerpAt(r.p.jump.from, r.p.jump.to, p);
-      v.y += r.p.jump.power * Hop(e, r.p.jump.jumps);
+      Vector3 v = LerpAt(w.jump.from, w.jump.to, p);
+      v.y += w.jump.power * Hop(e, w.jump.jumps);
       TransformOf(target).SetPosition(v);
       return;
     }
     case Kind::FloatField:
-      *r.p.field.field = LerpAt(r.p.field.from, r.p.field.to, p);
+      *r.field.field = LerpAt(r.field.from, r.field.to, p);
       return;
     case Kind::FloatAccessor:
-      r.p.accessor.set(target, LerpAt(r.p.accessor.from, r.p.accessor.to, p));
+      w.accessor.set(target, LerpAt(w.accessor.from, w.accessor.to, p));
       return;
     case Kind::FloatFunctions: {
       // Heap-held: stays put while the setter runs, whatever the setter does.
       Functions* f = functions_[info_[index].slot].get();
-      f->set(LerpAt(r.p.functions.from, r.p.functions.to, p));
+      f->set(LerpAt(w.functions.from, w.functions.to, p));
       return;
     }
   }
@@ -380,6 +391,7 @@ void TweenService::Write(std::uint32_t index, Object& target, double k, float e)
 
 void TweenService::WriteEnd(std::uint32_t index, Object& target) {
   Record& r = records_[index];
+  Wide& w = wide_[index];
   const Info& info = info_[index];
   const bool incremental = r.flags & kIncremental;
   const double loops = info.loops > 0 ? info.loops : static_cast<double>(info.loop) + 1;
@@ -389,29 +401,29 @@ void TweenService::WriteEnd(std::uint32_t index, Object& target) {
   }
   // One loop's end: the end value itself, not a value computed near it.
   switch (r.kind) {
-    case Kind::Position: TransformOf(target).SetPosition(r.p.vec.to); return;
-    case Kind::LocalPosition: TransformOf(target).SetLocalPosition(r.p.vec.to); return;
-    case Kind::LocalScale: TransformOf(target).SetLocalScale(r.p.vec.to); return;
+    case Kind::Position: TransformOf(target).SetPosition(w.vec.to); return;
+    case Kind::LocalPosition: TransformOf(target).SetLocalPosition(w.vec.to); return;
+    case Kind::LocalScale: TransformOf(target).SetLocalScale(w.vec.to); return;
     case Kind::PositionAxis: {
       Transform& t = TransformOf(target);
       Vector3 v = t.position();
-      v[r.p.axis.axis] = r.p.axis.to;
+      v[w.axis.axis] = w.axis.to;
       t.SetPosition(v);
       return;
     }
     case Kind::LocalPositionAxis: {
       Transform& t = TransformOf(target);
       Vector3 v = t.localPosition();
-      v[r.p.axis.axis] = r.p.axis.to;
+      v[w.axis.axis] = w.axis.to;
       t.SetLocalPosition(v);
       return;
     }
-    case Kind::PunchScale: TransformOf(target).SetLocalScale(r.p.punch.rest); return;
-    case Kind::PunchPosition: TransformOf(target).SetLocalPosition(r.p.punch.rest); return;
-    case Kind::Jump: TransformOf(target).SetPosition(r.p.jump.to); return;
-    case Kind::FloatField: *r.p.field.field = r.p.field.to; return;
-    case Kind::FloatAccessor: r.p.accessor.set(target, r.p.accessor.to); return;
-    case Kind::FloatFunctions: functions_[info.slot].get()->set(r.p.functions.to); return;
+    case Kind::PunchScale: TransformOf(target).SetLocalScale(w.punch.rest); return;
+    case Kind::PunchPosition: TransformOf(target).SetLocalPosition(w.punch.rest); return;
+    case Kind::Jump: TransformOf(target).SetPosition(w.jump.to); return;
+    case Kind::FloatField: *r.field.field = r.field.to; return;
+    case Kind::FloatAccessor: w.accessor.set(target, w.accessor.to); return;
+    case Kind::FloatFunctions: functions_[info.slot].get()->set(w.functions.to); return;
     case Kind::Rotation:
     case Kind::LocalRotation:
     case Kind::LocalTurn: Write(index, target, 0, 1.0f); return;
@@ -484,44 +496,45 @@ void TweenService::Advance(float dt, float unscaledDt) {
   const double game = dt > 0 ? dt : 0;
   const double real = unscaledDt > 0 ? unscaledDt : 0;
 
-  // One pass over the tweens that existed when the step began, in creation order.
+  // One pass over the tweens that existed when the step began, in creation order. `recs` is
+  // taken again after anything that may run game code (which may add tweens).
   const std::size_t n = records_.size();
+  Record* recs = records_.data();
   for (std::size_t i = 0; i < n; ++i) {
-    Record& r = records_[i];
+    Record& r = recs[i];
     const std::uint16_t flags = r.flags;
-    if (flags & (kDead | kFinishing)) continue;
-    const double frame = (flags & kRealTime) ? real : game;
-    if ((flags & (kStarted | kFresh)) == kStarted) {
-      // The common case: running, and not reaching the end of a loop in this step. The
-      // common kinds are written here; the others through Write.
-      const double elapsed = r.elapsed + frame;
-      if (elapsed + kEps < r.duration) {
+    if ((flags & kFastMask) == kStarted) {
+      // The common case: running on game time, not incremental, and clearly short of the end
+      // of its loop (the steps near an end take the exact way below). Its elapsed time is
+      // never negative once started. Float fields and the common transform kinds are written
+      // here; the others through Write.
+      const double elapsed = r.elapsed + game;
+      const float t = static_cast<float>(elapsed) / r.duration;
+      if (t < kClearlyShort) {
         r.elapsed = elapsed;
-        float t = static_cast<float>(elapsed) / r.duration;
-        float e = EaseValue(static_cast<Ease>(r.ease), t < 0 ? 0 : t);
-        float p = (flags & kIncremental) ? static_cast<float>(info_[i].loop) + e : e;
+        const Ease ease = static_cast<Ease>(r.ease);
+        const float e = ease == Ease::OutQuad ? EaseOutQuad(t) : EaseValue(ease, t);  // the default first
+        if (r.kind == Kind::FloatField) {
+          *r.field.field = LerpAt(r.field.from, r.field.to, e);
+          continue;
+        }
+        Wide& w = wide_[i];
         switch (r.kind) {
-          case Kind::FloatField:
-            *r.p.field.field = LerpAt(r.p.field.from, r.p.field.to, p);
-            break;
-          case Kind::LocalPosition:
-            r.p.vec.transform->SetLocalPosition(LerpAt(r.p.vec.from, r.p.vec.to, p));
-            break;
-          case Kind::LocalScale:
-            r.p.vec.transform->SetLocalScale(LerpAt(r.p.vec.from, r.p.vec.to, p));
-            break;
-          case Kind::Position:
-            r.p.vec.transform->SetPosition(LerpAt(r.p.vec.from, r.p.vec.to, p));
-            break;
+          case Kind::LocalPosition: w.vec.transform->SetLocalPosition(LerpAt(w.vec.from, w.vec.to, e)); break;
+          case Kind::LocalScale: w.vec.transform->SetLocalScale(LerpAt(w.vec.from, w.vec.to, e)); break;
+          case Kind::Position: w.vec.transform->SetPosition(LerpAt(w.vec.from, w.vec.to, e)); break;
           default:
-            Write(static_cast<std::uint32_t>(i), *info_[i].target,
-                  (flags & kIncremental) ? static_cast<double>(info_[i].loop) : 0.0, e);
+            Write(static_cast<std::uint32_t>(i), *info_[i].target, 0.0, e);
+            recs = records_.data();
             break;
         }
         continue;
       }
     }
+    if (flags & (kDead | kFinishing)) continue;
+    const double frame = (flags & kRealTime) ? real : game;
     StepRecord(static_cast<std::uint32_t>(i), (flags & kFresh) ? 0.0 : frame, frame);
+    recs = records_.data();
   }
   RunEvents();
 
@@ -655,13 +668,19 @@ int TweenService::Kill(std::string_view id) {
 }
 
 int TweenService::Kill(const Object& target) {
-  // MarkDead takes each tween off its target's list, so the head moves on until none is left.
-  int count = 0;
-  while (std::uint32_t* head = targets_.Find(&target)) {
-    MarkDead(slots_[*head].index);
-    ++count;
+  // Rare (a target dies while tweens still run on it): the records that name it are looked
+  // for; MarkDead counts them down, and the count goes once none is left.
+  const std::uint32_t* running = targets_.Find(&target);
+  if (!running) return 0;
+  const std::uint32_t left = *running;
+  std::uint32_t count = 0;
+  for (std::size_t i = 0; i < info_.size() && count < left; ++i) {
+    if (info_[i].target == &target) {
+      MarkDead(static_cast<std::uint32_t>(i));
+      ++count;
+    }
   }
-  return count;
+  return static_cast<int>(count);
 }
 
 }  // namespace tarmac

@@ -114,9 +114,12 @@ class TweenService {
     kHasStart = 1 << 7,
     kHasComplete = 1 << 8,
   };
+  // Flags that keep a tween off the step's quick way (see Advance).
+  static constexpr std::uint16_t kFastMask = kStarted | kFresh | kRealTime | kIncremental | kFinishing | kDead;
 
-  // What a tween reads each step. The common kinds carry what they write to (the target's
-  // transform, the float); the others reach their target through Info.
+  // What a tween reads each step. A float field's tween has it all in its record; the other
+  // kinds keep theirs beside it (wide_), the common ones with what they write to (the target's
+  // transform) and the others reaching their target through Info.
   struct VecP { Vector3 from, to; Transform* transform; };
   struct AxisP { float from, to; Transform* transform; std::uint8_t axis; };  // axis 0 x, 1 y, 2 z
   struct RotTargetP { Quaternion to, from; };
@@ -126,8 +129,8 @@ class TweenService {
   struct FieldP { float from, to; float* field; };  // a float inside the target object
   struct AccessorP { float from, to; float (*get)(Object&); void (*set)(Object&, float); };
   struct FunctionsP { float from, to; };            // getter and setter kept in functions_
-  union Payload {
-    Payload() : raw{} {}
+  union Wide {
+    Wide() : raw{} {}
     std::uint64_t raw[4];
     VecP vec;
     AxisP axis;
@@ -135,19 +138,19 @@ class TweenService {
     RotP rot;
     PunchP punch;
     JumpP jump;
-    FieldP field;
     AccessorP accessor;
     FunctionsP functions;
   };
 
-  // What the per-frame pass reads: 48 bytes a tween; the rest is in Info.
+  // What the per-frame pass reads: 32 bytes a tween, as small as a plain array of float
+  // tweens; the rest is in Info (and, for kinds other than float fields, in wide_).
   struct Record {
     double elapsed = 0;  // seconds into the current loop; negative while the delay runs
     float duration = 0;
     std::uint16_t flags = 0;
     Kind kind = Kind::Position;
     std::uint8_t ease = 0;
-    Payload p;
+    FieldP field{};      // FloatField
   };
   // Beside each record (same index in info_).
   struct Info {
@@ -157,24 +160,24 @@ class TweenService {
     std::uint32_t slot = 0;
     std::uint32_t tag = 0;     // interned id, 0 for none
   };
-  // The tweens of one target: a list through their slots (links_), its first slot here.
+  // How many running tweens each target has (a target with none is not in it).
   class TargetTable {
    public:
     std::uint32_t* Find(const Object* target);
-    std::uint32_t& Insert(const Object* target);  // a new entry, head kNoSlot
+    std::uint32_t& Insert(const Object* target);  // a new entry, count 0
     void Erase(const Object* target);
 
    private:
     struct Entry {
       const Object* key = nullptr;
-      std::uint32_t head = 0;
+      std::uint32_t count = 0;
     };
     std::size_t Home(const Object* key) const;
     std::vector<Entry> entries_;  // open addressing, a power of two long
     std::size_t count_ = 0;
   };
   static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
-  // Lists of tweens through their slots: one list per target and one per id.
+  // Lists of tweens through their slots: one per id.
   struct Link {
     std::uint32_t prev = kNoSlot, next = kNoSlot;
   };
@@ -206,6 +209,7 @@ class TweenService {
   // Creation (tween.h); the record gets the default easing and one loop. `target` is alive.
   TweenKey Add(Kind kind, Object& target, float duration);
   Record* Find(TweenKey key);
+  Wide* WideOf(TweenKey key);
   int IndexOf(TweenKey key) const;  // -1 when it has ended
 
   void StepRecord(std::uint32_t index, double step, double frame);
@@ -228,11 +232,11 @@ class TweenService {
   const std::vector<std::uint32_t>& TweensWithTag(std::uint32_t tag);
 
   std::vector<Record> records_;  // creation order; ended ones stay (kDead) until compacted
+  std::vector<Wide> wide_;       // parallel to records_
   std::vector<Info> info_;       // parallel to records_
   int deadCount_ = 0;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
-  std::vector<Link> links_;     // by slot: the other tweens of the same target
   TargetTable targets_;
   std::vector<Link> tagLinks_;  // by slot: the other tweens with the same id
   std::vector<std::uint32_t> tagHeads_;  // by tag
