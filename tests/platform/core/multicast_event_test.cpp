@@ -35,6 +35,26 @@ TEST(MulticastEventTest, CallsTargetsInOrderAndRemovesByTheSamePair) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "a/other", "b:2", "a/other"}));
 }
 
+TEST(MulticastEventTest, APairAddedTwiceLosesItsMostRecentEntryFirst) {
+  std::vector<std::string> log;
+  Listener a, b;
+  a.log = b.log = &log;
+  a.id = "a";
+  b.id = "b";
+  MulticastEvent<int> e;
+  e.Add(&a, &Listener::Hear);
+  e.Add(&b, &Listener::Hear);
+  e.Add(&a, &Listener::Hear);
+  e.Remove(&a, &Listener::Hear);
+  e.Invoke(1);  // the first entry stays, ahead of b
+  // Named operations: the same name bound twice, the later binding goes.
+  e.Add(&a, "named", [&](int) { log.push_back("first binding"); });
+  e.Add(&a, "named", [&](int) { log.push_back("second binding"); });
+  e.Remove(&a, "named");
+  e.Invoke(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "a:2", "b:2", "first binding"}));
+}
+
 TEST(MulticastEventTest, ATargetMayRemoveItselfOrOthersWhileCalled) {
   std::vector<std::string> log;
   MulticastEvent<int> e;
