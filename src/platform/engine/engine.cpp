@@ -199,7 +199,7 @@ void Engine::DestroyNow(SceneObject& object) {
 
 void Engine::Tick(float deltaSeconds) {
   clock_.Advance(deltaSeconds);                                 // 1a
-  input_.BeginFrame();                                          // 1b
+  input_.BeginFrame(clock_.frameCount);                         // 1b
   ui_.TakeInput(input_);                                        // 1c
   physics_->Step(clock_.deltaTime);                             // 2
   RunStarts();                                                  // 3
