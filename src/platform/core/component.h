@@ -42,7 +42,7 @@ class Component : public Object {
   void SetEnabled(bool value);
   // Enabled, on an object active in its hierarchy, in a live scene, and created.
   bool IsActiveAndEnabled() const { return IsLive(state_); }
-  ComponentState lifecycleState() const { return state_; }
+  ComponentState lifecycleState() const { return state_; }  // where it is in its life
 
   // The type name content uses (set by TARMAC_COMPONENT).
   virtual std::string_view TypeName() const = 0;
