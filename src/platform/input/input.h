@@ -1,8 +1,8 @@
 // Player input for one frame: the primary pointer (first mouse button or first touch), touches,
 // keys, and whether the pointer is pressed over the user interface. Front ends (and tests) push
-// events between ticks; the engine takes them at the start of each frame, once its clock has
-// advanced (frame step 1b, engine.h), so every step of a frame sees the same state and
-// frame() says which clock frame it belongs to. Screen positions are in pixels from
+// events between ticks; the engine takes them at the start of each frame (frame step 1b,
+// engine.h), so every step of a frame sees the same state; frame() says which clock frame the
+// state belongs to. Screen positions are in pixels from
 // the bottom-left corner of the screen; the front end reports the screen's size.
 //
 // The UI. Input only carries input: while applying a frame's events it lists the pointer's
