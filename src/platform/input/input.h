@@ -2,8 +2,8 @@
 // keys, and whether the pointer is pressed over the user interface. Front ends (and tests) push
 // events between ticks; the engine takes them at the start of each frame (frame step 1b,
 // engine.h), so every step of a frame sees the same state; frame() says which clock frame the
-// state belongs to. Screen positions are in pixels from
-// the bottom-left corner of the screen; the front end reports the screen's size.
+// state belongs to. Screen positions are in pixels from the bottom-left corner of the screen;
+// the front end reports the screen's size.
 //
 // The UI. Input only carries input: while applying a frame's events it lists the pointer's
 // presses and releases and the pushed clicks, in order (uiEvents()); the engine then hands them
