@@ -1,13 +1,13 @@
-// Both games keep one saved record, and the airport stores prices where the club reads steps.
-// The club scene (the real one under assets/) loads such a record and plays without reading
-// outside its tables and without writing those fields back.
+// The club keeps its record in a file of its own ("ClubData", named in its scene); a record in
+// the airport's file ("PersistData") is never read, not even a club record an earlier version
+// left there. Steps read from a record are still kept inside the club's tables.
 #include "club_fixture.h"
 #include "platform/format/number_format.h"
 
 namespace club_test {
 namespace {
 
-class ClubSharedRecord : public ClubTest {
+class ClubOwnRecord : public ClubTest {
  protected:
   static PersistData AirportRecord() {
     PersistData r;
@@ -25,58 +25,29 @@ class ClubSharedRecord : public ClubTest {
   }
 };
 
-TEST_F(ClubSharedRecord, TheClubSceneLoadsAnAirportRecordAndPlays) {
-  Store(AirportRecord());
+TEST_F(ClubOwnRecord, TheClubStartsFromItsOwnFileAndNeverTouchesTheAirports) {
+  Store(AirportRecord());  // the airport's, or a club record of the version that shared the file
+  const std::string airportFile = *disk->Get("PersistData");
   Load("club", TARMAC_SOURCE_DIR "/assets");
   Run(1, 1 / 60.f);
   const auto& settings = *Find<GameManager>().settings.Get();
+  EXPECT_EQ(persist().saveFile, "ClubData");
+  EXPECT_DOUBLE_EQ(persist().Money(), 10) << "the club's starting balance, not the airport's";
+  EXPECT_EQ(Label(adder()), "0");
+  EXPECT_EQ(Label(incomer()), std::to_string(settings.incomeMultiplierCost.front()));
+  EXPECT_EQ(Label(sizer()), std::to_string(settings.sizeUpgradeCost.front()));
 
-  // Prices and labels of the last step, never garbage.
-  EXPECT_EQ(Label(incomer()), std::to_string(settings.incomeMultiplierCost.back()));
-  EXPECT_EQ(Label(sizer()), std::to_string(settings.sizeUpgradeCost.back()));
-  EXPECT_EQ(Label(adder()), tarmac::FormatFloat(13 * settings.addPeopleCostMultiplier));
-  RunSeconds(3, 1 / 60.f);
-  auto& row = cabinets().cabinets;
-  for (size_t i = 0; i < row.size(); ++i)
-    EXPECT_EQ(row[i].Get()->gameObject().activeSelf(), i + 1 == row.size()) << "cabinet " << i;
-
-  // Play: buy, upgrade, merge; customers earn at the last multiplier.
-  persist().Money(1e6f);
-  for (int i = 0; i < 9; ++i) {
-    Click(adder());
-    for (int guard = 0; guard < 10 && !Gray(merger()); ++guard) Click(merger());
-  }
-  Click(incomer());
-  Click(sizer());
-  EXPECT_EQ(customers().customers.size(), 1u);  // nine level-1 customers became one of level 3
-  EXPECT_EQ(customers().customers[0].Get()->state, State::Third);
-  float before = persist().Money();
-  RunSeconds(1, 1 / 60.f);
-  EXPECT_FLOAT_EQ(persist().Money() - before,
-                  settings.customerLevelIncome[2] * settings.customerIncomeMultiplier.back());
-  RunSeconds(30, 1 / 60.f);
-
-  PersistData stored = Stored();
-  EXPECT_EQ(stored.incomeButtonIndex, 250);
-  EXPECT_EQ(stored.sizeUpButtonIndex, 300);
-  EXPECT_FLOAT_EQ(stored.addButtonCostIndex, 22);
-  // The airport's own fields pass through untouched.
-  EXPECT_EQ(stored.mergeButtonIndex, 40);
-  EXPECT_EQ(stored.activeRoads, 2);
-  EXPECT_EQ(stored.activeGates, 5);
-  EXPECT_EQ(stored.lvl1planes, 3);
-  EXPECT_EQ(stored.lvl7planes, 9);
-  EXPECT_EQ(Label(incomer()), std::to_string(settings.incomeMultiplierCost.back()));
-  // With the dancers still, the label shows the balance exactly.
-  zones().initializeParent.Get()->SetActive(false);
-  Run(1, 1 / 60.f);
-  EXPECT_EQ(Find<GameManager>().moneyText.Get()->text, tarmac::FormatFloat(persist().Money()));
+  persist().Money(1000);
+  for (int i = 0; i < 3; ++i) Click(adder());
+  RunSeconds(5, 1 / 60.f);
+  EXPECT_EQ(Stored("ClubData").addButtonCostIndex, 3);
+  EXPECT_EQ(*disk->Get("PersistData"), airportFile) << "the airport's file is never written";
 }
 
-TEST_F(ClubSharedRecord, TheSmallClubShowsTheLastEntriesOfEveryTable) {
+TEST_F(ClubOwnRecord, StepsOutsideTheTablesShowTheLastEntries) {
   Store(AirportRecord());
   Start();
-  EXPECT_EQ(Label(incomer()), "1000");
+  EXPECT_EQ(Label(incomer()), "MAX");
   EXPECT_EQ(Label(sizer()), "30");
   incomer().Upgrade();
   sizer().Upgrade();
