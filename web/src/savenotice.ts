@@ -14,8 +14,9 @@ export function showSaveNotice(key: string, text: string, action?: { label: stri
     banner.id = BANNER_ID;
     banner.setAttribute('role', 'status');
     Object.assign(banner.style, {
-      position: 'fixed', left: '50%', top: 'max(12px, env(safe-area-inset-top))', transform: 'translateX(-50%)',
-      zIndex: '20', maxWidth: 'min(92vw, 420px)', padding: '10px 14px', borderRadius: '12px',
+      // Below the balance bar, over the game's sky.
+      position: 'fixed', left: '50%', top: 'calc(env(safe-area-inset-top) + 72px)', transform: 'translateX(-50%)',
+      zIndex: '20', width: 'min(90vw, 420px)', boxSizing: 'border-box', padding: '10px 14px', borderRadius: '12px',
       background: 'rgba(20, 32, 48, 0.92)', color: '#fff', font: '600 14px/1.35 system-ui, sans-serif',
       boxShadow: '0 4px 16px rgba(0, 0, 0, 0.3)', display: 'flex', gap: '10px', alignItems: 'center',
     });
@@ -23,6 +24,7 @@ export function showSaveNotice(key: string, text: string, action?: { label: stri
   }
   banner.dataset.notice = key;
   const p = document.createElement('span');
+  p.style.flex = '1 1 auto';
   p.textContent = text;
   banner.replaceChildren(p);
   if (action) {
@@ -43,7 +45,10 @@ export function watchRefusedSaves(core: Core) {
   const timer = setInterval(() => {
     if (core.saveFailures() > 0) {
       clearInterval(timer);
-      showSaveNotice('refused', 'Progress cannot be saved on this device: the browser refuses to store it. You can keep playing.');
+      showSaveNotice('refused', 'Progress cannot be saved on this device: the browser refuses to store it. You can keep playing.', {
+        label: 'OK',
+        run: () => document.getElementById(BANNER_ID)?.remove(),
+      });
     }
   }, 500);
 }
