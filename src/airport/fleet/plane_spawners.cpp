@@ -132,10 +132,16 @@ bool PlaneSpawners::TakeStartPlane(const PlaneSpawnerBase& spawner) {
   const std::int32_t given = progress.StartPlanesGiven();
   const std::int32_t bit = std::int32_t{1} << index;
   if (given & bit) return false;
-  lvl1Planes = PersistManager::Increment(lvl1Planes);
-  if (!restored) ++startPlanesEarly;
+  if (restored) {
+    lvl1Planes = PersistManager::Increment(lvl1Planes);
+    progress.data.lvl1planes = lvl1Planes;
+  } else {
+    // Before the restore the record's count is the one to grow; the restore reads it and leaves
+    // this live plane out.
+    progress.data.lvl1planes = PersistManager::Increment(progress.data.lvl1planes);
+    ++startPlanesEarly;
+  }
   // One write for both: the plane is counted exactly when its spawner is marked as given.
-  progress.data.lvl1planes = lvl1Planes;
   progress.StartPlanesGiven(given | bit);
   return true;
 }

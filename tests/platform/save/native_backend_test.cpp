@@ -205,6 +205,9 @@ TEST_F(NativeSaveTest, LinksAreNeverFollowed) {
 }
 
 TEST_F(NativeSaveTest, ASecondProcessOnTheFolderSaysSoAndPlaysWithoutSaving) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "node's file system has no advisory locks; the browser build keeps one tab per game instead";
+#endif
   const std::string dir = temp / "shared";
   auto first = Open(dir);
   ASSERT_TRUE(first->Save("PersistData", Progress::FromCounter(1), "PersistData", ProgressLayout()));
@@ -220,7 +223,7 @@ TEST_F(NativeSaveTest, ASecondProcessOnTheFolderSaysSoAndPlaysWithoutSaving) {
   EXPECT_FALSE(second->Save("PersistData", Progress::FromCounter(2), "PersistData", ProgressLayout()));
   EXPECT_FALSE(second->Save("PersistData", Progress::FromCounter(3), "Club", ProgressLayout()));
   EXPECT_EQ(second->Load("PersistData", "PersistData", Progress{}, ProgressLayout()), Progress::FromCounter(2));
-  EXPECT_EQ(ReadFile(dir + "/PersistData"), before);
+  EXPECT_TRUE(ReadFile(dir + "/PersistData") == before) << "the file is not written";
   EXPECT_FALSE(Exists(dir + "/Club"));
   EXPECT_EQ(log.Count(LogLevel::Error), 1) << "said once";
   EXPECT_FALSE(first->FolderInUse());
