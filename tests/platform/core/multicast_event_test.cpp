@@ -106,14 +106,10 @@ struct FirstJoiner : Listener {
   }
 };
 
-TEST(MulticastEventTest, AFirstTargetIsCalledBeforeEveryOtherEvenWhenAddedLast) {
-  std::vector<std::string> log;
+TEST_F(MulticastEventTest, AFirstTargetIsCalledBeforeEveryOtherEvenWhenAddedLast) {
   MulticastEvent<int> e;
-  Listener a, b;
   FirstJoiner c;
-  a.log = b.log = c.log = &log;
-  a.id = "a";
-  b.id = "b";
+  c.log = &log;
   c.id = "c";
   c.event = &e;
   e.Add(&a, &Listener::Hear);
