@@ -112,7 +112,7 @@ void PersistManager::ReadRecord() {
   auto warn = [&](const std::string& what) {
     tarmac::Log::Warning("saved progress in '" + store.backend().Describe(saveFile) + "': " + what);
   };
-  if (const std::string* encoded = store.FindEncoded(kKey, saveFile)) {
+  if (std::optional<std::string_view> encoded = store.FindEncoded(kKey, saveFile)) {
     ApplyStored(*encoded, loaded);
     if (!SaneBalance(loaded.balance)) {
       // The last sane balance: the newest older copy that has one, else the starting balance.

@@ -1,21 +1,26 @@
-// One "set a field and save the whole record" (the game's sixteen-field progress record), four
+// One "set a field and save the whole record" (the game's progress record), four
 // ways, in the same run and the same folder: the save store (one positioned write into a slot,
 // syncs left to its flusher), a plain two-slot reference (the same bytes encoded by hand into a
-// fixed buffer, one CRC, one positioned write into the older of two slots, no sync: the least a
-// crash-safe in-place save can do), write-temp-fsync-rename, and a naive rewrite (open with
-// truncate, write, close). Ends with the ratios. Files go to $TARMAC_BENCH_DIR, else a folder beside this
+// fixed buffer, one CRC, one positioned write into the older of two slots, synced in the
+// background on the same schedule: the least a crash-safe in-place save can do),
+// write-temp-fsync-rename, and a naive rewrite (open with truncate, write, close). Ends with the
+// ratios. Files go to $TARMAC_BENCH_DIR, else a folder beside this
 // executable (not /tmp, which may be a RAM disk where fsync costs nothing).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/save/file_format.h"
 #include "platform/save/native_backend.h"
@@ -92,20 +97,63 @@ void BM_SaveStoreThroughARecord(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveStoreThroughARecord)->Unit(benchmark::kMicrosecond);
 
-// The reference: the record's sixteen fields written by hand in the store's record encoding
-// (type, name and value, little-endian, as record.h lays them out) into a slot image of a fixed
-// buffer, a CRC over it, and one pwrite into the older of two 4 KiB slots.
+// The reference: the record's fields written by hand in the store's record encoding (type, name
+// and value, little-endian, as record.h lays them out) into a slot image of a fixed buffer, a CRC
+// over it, and one pwrite into the older of two 4 KiB slots; a thread of its own syncs the file
+// at most once per flush interval while it is written, as the store's flusher does (a file that
+// is never synced is not crash-safe, and its pages never turn clean again). It checks that it
+// writes the bytes the game's layout writes.
 class TwoSlotReference {
  public:
   explicit TwoSlotReference(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd_ >= 0) syncer_ = std::thread([this] { SyncWhileWritten(); });
   }
   ~TwoSlotReference() {
+    if (syncer_.joinable()) {
+      {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+      }
+      wake_.notify_one();
+      syncer_.join();
+    }
     if (fd_ >= 0) ::close(fd_);
   }
   bool ok() const { return fd_ >= 0; }
 
+  // The record's bytes, as Save encodes them (to check them against the game's layout).
+  std::string_view Encoded(const PersistData& p) {
+    Encode(p);
+    return std::string_view(buf_ + kHeader, n_ - kHeader);
+  }
+
   bool Save(const PersistData& p) {
+    Encode(p);
+    const std::uint64_t sequence = ++sequence_;
+    const std::uint32_t length = static_cast<std::uint32_t>(n_ - kHeader);
+    std::memcpy(buf_, "TARMACSV", 8);
+    std::memcpy(buf_ + 16, &sequence, 8);
+    std::memcpy(buf_ + 24, &length, 4);
+    const std::uint32_t crc = SaveCrc32(std::string_view(buf_ + kHeader, length), SaveCrc32(std::string_view(buf_, 28)));
+    std::memcpy(buf_ + 28, &crc, 4);
+    const off_t at = static_cast<off_t>((sequence & 1) * 4096);
+    const bool ok = ::pwrite(fd_, buf_, n_, at) == static_cast<ssize_t>(n_);
+    dirty_.store(true, std::memory_order_relaxed);
+    return ok;
+  }
+
+ private:
+  void SyncWhileWritten() {
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+      wake_.wait_for(lock, SaveStoreOptions{}.flushInterval);
+      if (dirty_.exchange(false)) ::fdatasync(fd_);
+    }
+  }
+
+  static constexpr std::size_t kHeader = 32;
+  void Encode(const PersistData& p) {
     n_ = kHeader;
     count_ = 0;
     Put32(0);  // field count, set below
@@ -125,20 +173,11 @@ class TwoSlotReference {
     Field("lvl7planes", 2, p.lvl7planes);
     Field("lvl8planes", 2, p.lvl8planes);
     Field("lvl9planes", 2, p.lvl9planes);
+    Field("balance", 5, p.balance);
+    Text("customersPlaced", p.customersPlaced);
+    Field("startPlanesGiven", 2, p.startPlanesGiven);
     std::memcpy(buf_ + kHeader, &count_, 4);
-    const std::uint64_t sequence = ++sequence_;
-    const std::uint32_t length = static_cast<std::uint32_t>(n_ - kHeader);
-    std::memcpy(buf_, "TARMACSV", 8);
-    std::memcpy(buf_ + 16, &sequence, 8);
-    std::memcpy(buf_ + 24, &length, 4);
-    const std::uint32_t crc = SaveCrc32(std::string_view(buf_ + kHeader, length), SaveCrc32(std::string_view(buf_, 28)));
-    std::memcpy(buf_ + 28, &crc, 4);
-    const off_t at = static_cast<off_t>((sequence & 1) * 4096);
-    return ::pwrite(fd_, buf_, n_, at) == static_cast<ssize_t>(n_);
   }
-
- private:
-  static constexpr std::size_t kHeader = 32;
   void Put32(std::uint32_t v) {
     std::memcpy(buf_ + n_, &v, 4);
     n_ += 4;
@@ -150,12 +189,28 @@ class TwoSlotReference {
     Put32(len);
     std::memcpy(buf_ + n_, name, len);
     n_ += len;
-    Put32(4);
-    std::memcpy(buf_ + n_, &value, 4);
-    n_ += 4;
+    Put32(sizeof value);
+    std::memcpy(buf_ + n_, &value, sizeof value);
+    n_ += sizeof value;
+    ++count_;
+  }
+  void Text(const char* name, const std::string& value) {
+    const std::uint32_t len = static_cast<std::uint32_t>(std::strlen(name));
+    buf_[n_++] = 6;
+    Put32(len);
+    std::memcpy(buf_ + n_, name, len);
+    n_ += len;
+    Put32(static_cast<std::uint32_t>(value.size()));
+    std::memcpy(buf_ + n_, value.data(), value.size());
+    n_ += value.size();
     ++count_;
   }
   int fd_ = -1;
+  std::thread syncer_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::atomic<bool> dirty_{false};
   char buf_[4096] = {};
   std::size_t n_ = 0;
   std::uint32_t count_ = 0;
@@ -169,6 +224,10 @@ void BM_TwoSlotReference(benchmark::State& state) {
     return;
   }
   PersistData p = Progress();
+  if (ref.Encoded(p) != Layout().Encode(p)) {
+    state.SkipWithError("the reference no longer writes the game's record: update it");
+    return;
+  }
   for (auto _ : state) {
     p.money += 1;
     if (!ref.Save(p)) state.SkipWithError("write failed");

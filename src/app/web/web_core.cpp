@@ -211,7 +211,7 @@ EMSCRIPTEN_KEEPALIVE const char* tarmac_save_set(const char* key, const char* fi
   tarmac_unload();
   SaveStore& store = SaveStore::Shared();
   SaveRecord record;
-  if (const std::string* encoded = store.FindEncoded(key, file)) {
+  if (std::optional<std::string_view> encoded = store.FindEncoded(key, file)) {
     if (auto decoded = SaveRecord::Decode(*encoded)) record = std::move(*decoded);
   }
   const SaveField* old = record.Find(field);

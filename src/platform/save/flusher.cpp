@@ -55,6 +55,7 @@ void SaveFlusher::Start() {
   } catch (const std::system_error& e) {
     background_ = false;
     startError_ = e.what();
+    news_.fetch_add(1, std::memory_order_release);
   }
 #else
   background_ = false;
@@ -136,6 +137,7 @@ bool SaveFlusher::SyncBatch(std::vector<std::shared_ptr<SaveSyncState>>& batch, 
     s.candidate = -1;
     ++s.syncsDone;
   }
+  news_.fetch_add(1, std::memory_order_release);
   done_.notify_all();
   return ok;
 }

@@ -9,6 +9,7 @@
 // SaveSyncState field is guarded by mutex(); the store holds it while it picks a slot and writes.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -64,6 +65,9 @@ class SaveFlusher {
   bool Flush();
   // Why the thread could not be started (then syncs run in Flush only), once; with mutex() held.
   std::string TakeStartErrorLocked() { return std::exchange(startError_, {}); }
+  // Moves whenever a sync finished or the thread could not start: what the store reports on
+  // may have changed. Read without the lock.
+  std::uint64_t news() const { return news_.load(std::memory_order_acquire); }
 
  private:
   void Run();
@@ -82,6 +86,7 @@ class SaveFlusher {
   bool started_ = false;
   bool stop_ = false;
   std::string startError_;
+  std::atomic<std::uint64_t> news_{0};
 };
 
 }  // namespace tarmac

@@ -1,6 +1,8 @@
 // Maps a plain struct to a save record and back: each saved member is listed once with the name
 // it is stored under. Encoding a struct through its layout writes the record directly (no
-// SaveRecord is built), which keeps a save on every change cheap. Loading takes every stored field
+// SaveRecord is built), which keeps a save on every change cheap: the layout keeps the record's
+// fixed bytes (field count, types, names, sizes) ready, and encoding copies them, writes each
+// value in its place and puts each string's bytes in after its length. Loading takes every stored field
 // of a listed name and the member's type; other members keep their value (the default's).
 // Build a layout once (a function-local static) and use it from the game's thread.
 //
@@ -9,8 +11,11 @@
 //   store.Save("Progress", progress, "Progress", layout);
 #pragma once
 
+#include <bit>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,16 +41,55 @@ class SaveLayout {
                   "a saved member is a bool, int32_t, int64_t, float, double or std::string");
     assert(!FindEntry(name) && "a save layout lists each name once");
     if (!FindEntry(name)) {
-      members_.push_back({std::move(name), Member(member), &WriteMember<M>, &ReadMember<M>, &AssignMember<M>});
+      Entry e{std::move(name), Member(member), &ReadMember<M>, &AssignMember<M>, &PutValue<M>, &OffsetIn<M>};
+      // The field as the record writer lays it out, its value zeroed (a string: its length)
+      // until encoded.
+      prototype_.push_back(static_cast<char>(CodeOf<M>()));
+      AppendU32(prototype_, static_cast<std::uint32_t>(e.name.size()));
+      prototype_.append(e.name);
+      if constexpr (std::is_same_v<M, std::string>) {
+        e.text = true;
+        e.at = static_cast<std::uint32_t>(prototype_.size());
+        AppendU32(prototype_, 0);
+      } else {
+        AppendU32(prototype_, ValueSize<M>());
+        e.at = static_cast<std::uint32_t>(prototype_.size());
+        e.size = ValueSize<M>();
+        prototype_.append(ValueSize<M>(), '\0');
+      }
+      members_.push_back(std::move(e));
+      SetCount(prototype_, static_cast<std::uint32_t>(members_.size()));
+      placed_ = false;
     }
     return *this;
   }
 
-  // Appends the encoded record of `value` to `out`.
+  // Appends the encoded record of `value` to `out` (the bytes SaveRecordWriter would write).
   void EncodeTo(const T& value, std::string& out) const {
-    SaveRecordWriter writer(out);
-    for (const Entry& e : members_) e.write(e, value, writer);
-    writer.Finish();
+    if (!placed_) Place(value);
+    const std::size_t base = out.size();
+    out.append(prototype_);
+    const char* from = reinterpret_cast<const char*>(&value);
+    std::size_t shift = 0;  // string bytes put in so far
+    for (const Place_& p : places_) {
+      char* at = out.data() + base + p.at + shift;
+      if constexpr (std::endian::native == std::endian::little) {
+        // The value's bytes as they lie in the struct are the stored ones (a bool: 0 or 1).
+        switch (p.size) {
+          case 1: *at = from[p.offset] ? 1 : 0; continue;
+          case 4: std::memcpy(at, from + p.offset, 4); continue;
+          case 8: std::memcpy(at, from + p.offset, 8); continue;
+          default: break;
+        }
+      } else if (p.size != 0) {
+        members_[p.member].put(members_[p.member], value, at);
+        continue;
+      }
+      const std::string& text = value.*std::get<std::string T::*>(members_[p.member].member);
+      for (int i = 0; i < 4; ++i) at[i] = static_cast<char>(text.size() >> (8 * i));
+      out.insert(base + p.at + shift + 4, text);
+      shift += text.size();
+    }
   }
 
   std::string Encode(const T& value) const {
@@ -84,18 +128,68 @@ class SaveLayout {
   struct Entry {
     std::string name;
     Member member;
-    void (*write)(const Entry&, const T&, SaveRecordWriter&);
     SaveValue (*read)(const Entry&, const T&);
     void (*assign)(const Entry&, const SaveValue&, T&);
+    void (*put)(const Entry&, const T&, char* at);  // the value's bytes, into the prototype's place
+    std::ptrdiff_t (*offsetIn)(const Entry&, const T&);
+    std::uint32_t at = 0;  // that place in the prototype (a string: its length's)
+    std::uint32_t size = 0;
+    bool text = false;     // a string member
   };
+  // Where each value goes in the record and comes from in T (read off the first value
+  // encoded), packed for EncodeTo.
+  struct Place_ {
+    std::uint32_t at;      // in the prototype (a string: its length's)
+    std::uint32_t size;    // of the value; 0 for a string
+    std::ptrdiff_t offset;  // of the member in T
+    std::uint32_t member;  // index in members_
+  };
+  void Place(const T& value) const {
+    places_.clear();
+    for (std::uint32_t i = 0; i < members_.size(); ++i) {
+      const Entry& e = members_[i];
+      places_.push_back({e.at, e.text ? 0u : e.size, e.offsetIn(e, value), i});
+    }
+    placed_ = true;
+  }
+  template <class M>
+  static std::ptrdiff_t OffsetIn(const Entry& e, const T& value) {
+    return reinterpret_cast<const char*>(&(value.*std::get<M T::*>(e.member))) -
+           reinterpret_cast<const char*>(&value);
+  }
 
   template <class M>
-  static void WriteMember(const Entry& e, const T& value, SaveRecordWriter& writer) {
-    const M& m = value.*std::get<M T::*>(e.member);
-    if constexpr (std::is_same_v<M, std::string>) {
-      writer.Add(e.name, std::string_view(m));
-    } else {
-      writer.Add(e.name, m);
+  static constexpr SaveValueType CodeOf() {
+    if constexpr (std::is_same_v<M, bool>) return SaveValueType::Bool;
+    else if constexpr (std::is_same_v<M, std::int32_t>) return SaveValueType::Int32;
+    else if constexpr (std::is_same_v<M, std::int64_t>) return SaveValueType::Int64;
+    else if constexpr (std::is_same_v<M, float>) return SaveValueType::Float;
+    else if constexpr (std::is_same_v<M, double>) return SaveValueType::Double;
+    else return SaveValueType::String;
+  }
+  template <class M>
+  static constexpr std::uint32_t ValueSize() {
+    return std::is_same_v<M, bool> ? 1u : static_cast<std::uint32_t>(sizeof(M));
+  }
+  static void AppendU32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+  }
+  static void SetCount(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+  }
+  // Little-endian, as the record writer stores them (floats by their bit patterns).
+  template <class M>
+  static void PutValue(const Entry& e, const T& value, char* at) {
+    if constexpr (!std::is_same_v<M, std::string>) {
+      const M& m = value.*std::get<M T::*>(e.member);
+      if constexpr (std::is_same_v<M, bool>) {
+        *at = m ? 1 : 0;
+      } else {
+        using U = std::conditional_t<sizeof(M) == 4, std::uint32_t, std::uint64_t>;
+        U bits;
+        std::memcpy(&bits, &m, sizeof(M));
+        for (std::size_t i = 0; i < sizeof(M); ++i) at[i] = static_cast<char>(bits >> (8 * i));
+      }
     }
   }
 
@@ -118,6 +212,9 @@ class SaveLayout {
   }
 
   std::vector<Entry> members_;
+  std::string prototype_ = std::string(4, '\0');  // the encoded record, values zeroed, strings empty
+  mutable std::vector<Place_> places_;
+  mutable bool placed_ = false;                    // places_ is up to date
 };
 
 }  // namespace tarmac

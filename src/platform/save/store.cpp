@@ -4,9 +4,12 @@
 #include <cstdio>
 
 #include "platform/core/log.h"
+#include "platform/save/bytes.h"
 #include "platform/save/native_backend.h"
 
 namespace tarmac {
+
+using namespace savebytes;
 
 namespace {
 
@@ -34,6 +37,7 @@ SaveStore::SaveStore(std::unique_ptr<SaveBackend> backend, SaveStoreOptions opti
     : backend_(std::move(backend)), options_(options) {
   flusher_ = std::make_unique<SaveFlusher>(options_.backgroundFlush && backend_->SupportsBackgroundSync(),
                                            options_.flushInterval);
+  seenNews_ = ~std::uint64_t{0};
 }
 
 // Silent: the shared store ends during static destruction, when the log may be gone already.
@@ -73,9 +77,8 @@ void SaveStore::CloseAll() {
 // ---- saving and loading
 
 bool SaveStore::Save(std::string_view key, const SaveRecord& record, std::string_view file) {
-  scratch_.clear();
-  record.EncodeTo(scratch_);
-  return Store(key, scratch_, file);
+  return Store(key, file, [](const void* r, std::string& out) { static_cast<const SaveRecord*>(r)->EncodeTo(out); },
+               &record);
 }
 
 bool SaveStore::SaveEncoded(std::string_view key, std::string_view encodedRecord, std::string_view file) {
@@ -84,17 +87,56 @@ bool SaveStore::SaveEncoded(std::string_view key, std::string_view encodedRecord
                Printable(file) + "\"");
     return false;
   }
-  return Store(key, encodedRecord, file);
+  return Store(key, file, &AppendBytes, &encodedRecord);
 }
 
-bool SaveStore::Store(std::string_view key, std::string_view encodedRecord, std::string_view file) {
+// Bytes given as they are: they may lie in a file's image (a record just loaded), so they are
+// never encoded in place there.
+void SaveStore::AppendBytes(const void* bytes, std::string& out) { out.append(*static_cast<const std::string_view*>(bytes)); }
+
+void SaveStore::Keep(FileState& state, const std::vector<SaveEntry>& entries) {
+  state.image.assign(L::kHeaderSize, '\0');
+  state.kept.clear();
+  PutU32(state.image, static_cast<std::uint32_t>(entries.size()));
+  for (const SaveEntry& e : entries) {
+    PutU32(state.image, static_cast<std::uint32_t>(e.key.size()));
+    state.image.append(e.key);
+    PutU32(state.image, static_cast<std::uint32_t>(e.record.size()));
+    state.kept.push_back({e.key, static_cast<std::uint32_t>(state.image.size()), static_cast<std::uint32_t>(e.record.size())});
+    state.image.append(e.record);
+  }
+}
+
+bool SaveStore::Store(std::string_view key, std::string_view file, Encoder encode, const void* context) {
   FileState& state = State(file);
-  // Kept in memory first: whatever happens to the file, this run goes on with it.
-  auto entry = std::find_if(state.entries.begin(), state.entries.end(), [&](const SaveEntry& e) { return e.key == key; });
-  if (entry == state.entries.end()) {
-    state.entries.push_back({std::string(key), std::string(encodedRecord)});
+  // It is kept in memory first: whatever happens to the file, this run goes on with it.
+  auto found = std::find_if(state.kept.begin(), state.kept.end(), [&](const Kept& k) { return k.key == key; });
+  if (found != state.kept.end() && found + 1 == state.kept.end() && encode != &AppendBytes) {
+    // The last key (the only one, for the game's progress): its record is encoded again right
+    // where it lies in the image, which stays as it is before it.
+    state.image.resize(found->at);
+    encode(context, state.image);
+    found->size = static_cast<std::uint32_t>(state.image.size() - found->at);
+    SetU32(state.image, found->at - 4, found->size);
   } else {
-    entry->record.assign(encodedRecord);
+    // The file's next image, built once: room for the slot header, then the payload, this
+    // key's record encoded in its place and every other key's copied over.
+    if (found == state.kept.end()) state.kept.push_back({std::string(key), 0, 0});
+    image_.assign(L::kHeaderSize, '\0');
+    PutU32(image_, static_cast<std::uint32_t>(state.kept.size()));
+    for (Kept& k : state.kept) {
+      PutU32(image_, static_cast<std::uint32_t>(k.key.size()));
+      image_.append(k.key);
+      const std::size_t lengthAt = image_.size();
+      PutU32(image_, 0);
+      const std::size_t at = image_.size();
+      if (k.key == key) encode(context, image_);
+      else image_.append(state.image, k.at, k.size);
+      k.at = static_cast<std::uint32_t>(at);
+      k.size = static_cast<std::uint32_t>(image_.size() - at);
+      SetU32(image_, lengthAt, k.size);
+    }
+    state.image.swap(image_);
   }
   if (!SavingEnabled()) return false;  // said once, when it was decided
   std::string error;
@@ -112,21 +154,21 @@ bool SaveStore::Store(std::string_view key, std::string_view encodedRecord, std:
   }
   if (!ok) ++failedWrites_;
   ReportWrite(state, ok, error);
-  ReportSyncErrors();
+  if (flusher_->news() != seenNews_) ReportSyncErrors();  // only when a sync ended since
   return ok;
 }
 
 SaveRecord SaveStore::Load(std::string_view key, std::string_view file, const SaveRecord& defaultRecord) {
-  const std::string* encoded = FindEncoded(key, file);
+  std::optional<std::string_view> encoded = FindEncoded(key, file);
   return encoded ? SaveRecord::Merge(defaultRecord, *encoded) : defaultRecord;
 }
 
-const std::string* SaveStore::FindEncoded(std::string_view key, std::string_view file) {
+std::optional<std::string_view> SaveStore::FindEncoded(std::string_view key, std::string_view file) {
   FileState& state = State(file);
-  for (const SaveEntry& e : state.entries) {
-    if (e.key == key) return &e.record;
+  for (const Kept& k : state.kept) {
+    if (k.key == key) return std::string_view(state.image).substr(k.at, k.size);
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 std::vector<const std::string*> SaveStore::FindOlderEncoded(std::string_view key, std::string_view file) {
@@ -218,7 +260,7 @@ void SaveStore::OpenState(FileState& state) {
 }
 
 void SaveStore::UseFile(FileState& state, std::unique_ptr<SaveFile> file, const SaveFileScan& scan) {
-  state.entries = scan.entries;
+  Keep(state, scan.entries);
   state.older = scan.older;
   state.slotSize = scan.slotSize;
   for (int i = 0; i < L::kSlotCount; ++i) {
@@ -240,7 +282,7 @@ void SaveStore::RecoverDamaged(FileState& state, std::unique_ptr<SaveFile> file,
                                SaveFileScan scan, bool partial) {
   const std::string where = backend_->Describe(state.name);
   const bool recovered = scan.newest >= 0;
-  state.entries = scan.entries;
+  Keep(state, scan.entries);
   state.older = scan.older;
   state.sequence = std::max(state.sequence, scan.maxSequence);
   if (!SavingEnabled()) {
@@ -299,8 +341,8 @@ void SaveStore::RecoverDamaged(FileState& state, std::unique_ptr<SaveFile> file,
 // ---- writing
 
 bool SaveStore::WriteNewFile(FileState& state, std::string& error) {
-  std::string payload;
-  EncodeSavePayload(state.entries, payload);
+  if (state.image.size() < L::kHeaderSize) Keep(state, {});
+  const std::string_view payload = std::string_view(state.image).substr(L::kHeaderSize);
   if (L::kHeaderSize + payload.size() > L::kMaxSlotSize) {
     error = "the records take " + std::to_string(payload.size()) + " bytes, more than a save file holds";
     return false;
@@ -323,9 +365,7 @@ bool SaveStore::WriteNewFile(FileState& state, std::string& error) {
 }
 
 bool SaveStore::WriteSlot(FileState& state, std::string& error) {
-  image_.assign(L::kHeaderSize, '\0');
-  EncodeSavePayload(state.entries, image_);
-  if (image_.size() > state.slotSize) return WriteNewFile(state, error);  // outgrew its slots
+  if (state.image.size() > state.slotSize) return WriteNewFile(state, error);  // outgrew its slots
 
   std::lock_guard lock(flusher_->mutex());
   SaveSyncState& sync = *state.sync;
@@ -338,8 +378,8 @@ bool SaveStore::WriteSlot(FileState& state, std::string& error) {
   }
   // A sequence number is never used twice, even when its write failed half way.
   const std::uint64_t sequence = ++state.sequence;
-  SealSaveSlot(image_, target, state.slotSize, sequence, SaveSlotKind::Records);
-  if (!sync.file->WriteAt(std::uint64_t{state.slotSize} * static_cast<std::uint64_t>(target), image_, error)) {
+  SealSaveSlot(state.image, target, state.slotSize, sequence, SaveSlotKind::Records);  // the one CRC
+  if (!sync.file->WriteAt(std::uint64_t{state.slotSize} * static_cast<std::uint64_t>(target), state.image, error)) {
     state.slotSequence[target] = 0;
     return false;
   }
@@ -363,6 +403,7 @@ void SaveStore::ReportWrite(FileState& state, bool ok, const std::string& error)
 }
 
 void SaveStore::ReportSyncErrors() {
+  seenNews_ = flusher_->news();
   std::vector<std::pair<std::string, std::string>> failures;
   std::vector<std::string> recovered;
   std::string threadError;

@@ -39,6 +39,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,11 +81,19 @@ class SaveStore {
   // the record is in the file; false when it could not be written (reported once per file until
   // a write succeeds again): the record is then kept in memory and loads return it.
   bool Save(std::string_view key, const SaveRecord& record, std::string_view file);
+  // The same for a struct through its layout: the record is encoded straight into the slot
+  // written to the file (nothing is built on the way, and the store keeps that slot image as
+  // its copy in memory).
   template <class T>
   bool Save(std::string_view key, const T& value, std::string_view file, const SaveLayout<T>& layout) {
-    scratch_.clear();
-    layout.EncodeTo(value, scratch_);
-    return Store(key, scratch_, file);
+    struct Context {
+      const T& value;
+      const SaveLayout<T>& layout;
+    } context{value, layout};
+    return Store(key, file, [](const void* c, std::string& out) {
+      auto& x = *static_cast<const Context*>(c);
+      x.layout.EncodeTo(x.value, out);
+    }, &context);
   }
 
   // `defaultRecord` with every field stored under `key` in `file` that has the same name and type
@@ -94,10 +103,10 @@ class SaveStore {
   template <class T>
   T Load(std::string_view key, std::string_view file, const T& defaultValue, const SaveLayout<T>& layout) {
     T value = defaultValue;
-    if (const std::string* encoded = FindEncoded(key, file)) layout.Apply(*encoded, value);
+    if (std::optional<std::string_view> encoded = FindEncoded(key, file)) layout.Apply(*encoded, value);
     return value;
   }
-  bool Contains(std::string_view key, std::string_view file) { return FindEncoded(key, file) != nullptr; }
+  bool Contains(std::string_view key, std::string_view file) { return FindEncoded(key, file).has_value(); }
   // The record under `key` in the older intact copies the file held when it was opened, newest
   // first (a loader that finds a value it cannot use in the newest copy looks back here).
   std::vector<const std::string*> FindOlderEncoded(std::string_view key, std::string_view file);
@@ -120,7 +129,8 @@ class SaveStore {
   // The record bytes (save_record.h encoding) behind the typed Save and Load. Bytes that are not
   // a well-formed record are refused (false, with an error).
   bool SaveEncoded(std::string_view key, std::string_view encodedRecord, std::string_view file);
-  const std::string* FindEncoded(std::string_view key, std::string_view file);  // null when absent
+  // Valid until the next save to the same file; none when absent.
+  std::optional<std::string_view> FindEncoded(std::string_view key, std::string_view file);
 
  private:
   enum class Mode {
@@ -130,10 +140,19 @@ class SaveStore {
     Refused,      // the name is not a plain file name
   };
 
+  // One key of a file as the store keeps it: its record lies in the file state's image.
+  struct Kept {
+    std::string key;
+    std::uint32_t at = 0, size = 0;  // the record's bytes in `image`
+  };
+
   struct FileState {
     std::string name;
     Mode mode = Mode::NoFile;
-    std::vector<SaveEntry> entries;
+    // The file's records, as the newest slot holds them: a slot header (filled in when the slot
+    // is written) and the payload (file_format.h), with where each key's record lies in it.
+    std::string image;
+    std::vector<Kept> kept;
     std::vector<std::vector<SaveEntry>> older;  // the other intact copies found at opening
     std::shared_ptr<SaveSyncState> sync;  // Open only
     std::uint32_t slotSize = 0;
@@ -143,7 +162,12 @@ class SaveStore {
     bool syncFailureReported = false;
   };
 
-  bool Store(std::string_view key, std::string_view encodedRecord, std::string_view file);
+  // Stores under `key` the record `encode` appends to its string; the other keys keep theirs.
+  using Encoder = void (*)(const void* context, std::string& out);
+  bool Store(std::string_view key, std::string_view file, Encoder encode, const void* context);
+  static void AppendBytes(const void* bytes, std::string& out);  // the Encoder of SaveEncoded
+  // The file's records become `entries` (as read from the file).
+  static void Keep(FileState& state, const std::vector<SaveEntry>& entries);
   FileState& State(std::string_view file);
   void OpenState(FileState& state);
   void RecoverDamaged(FileState& state, std::unique_ptr<SaveFile> file, const std::string& bytes,
@@ -159,12 +183,12 @@ class SaveStore {
   SaveStoreOptions options_;
   std::unique_ptr<SaveFlusher> flusher_;
   std::vector<std::unique_ptr<FileState>> files_;
-  std::string scratch_;  // the encoded record of a typed save
-  std::string image_;    // the slot being written
+  std::string image_;  // the next image of the file being saved (swapped with the file state's)
   bool savingEnabled_ = true;
   bool folderInUse_ = false;
   bool lockTried_ = false;
   std::uint64_t failedWrites_ = 0;
+  std::uint64_t seenNews_ = ~std::uint64_t{0};  // the flusher's news() at the last report
 };
 
 }  // namespace tarmac

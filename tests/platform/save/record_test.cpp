@@ -156,6 +156,44 @@ TEST(SaveLayoutTest, MapsAStructToItsRecordAndBack) {
   EXPECT_EQ(target, expected);
 }
 
+TEST(SaveLayoutTest, EveryMemberTypeEncodesAsTheRecordWriterDoes) {
+  // Encoded from the layout's kept fixed bytes, with strings put in between.
+  struct Fixed {
+    bool b = true;
+    std::int32_t i = -7;
+    std::int64_t l = std::numeric_limits<std::int64_t>::min();
+    float f = std::numeric_limits<float>::quiet_NaN();
+    double d = -0.0;
+    bool off = false;
+  };
+  struct Named {
+    std::int32_t i = 3;
+    std::string text = "hangar \xE2\x9C\x88";
+    double d = 0.25;
+  };
+  static const auto fixed = SaveLayout<Fixed>()
+                                .Field("b", &Fixed::b)
+                                .Field("i", &Fixed::i)
+                                .Field("l", &Fixed::l)
+                                .Field("f", &Fixed::f)
+                                .Field("d", &Fixed::d)
+                                .Field("off", &Fixed::off);
+  static const auto named = SaveLayout<Named>().Field("i", &Named::i).Field("text", &Named::text).Field("d", &Named::d);
+  Fixed a;
+  EXPECT_EQ(fixed.Encode(a), fixed.ToRecord(a).Encode());
+  a.b = false, a.i = 1 << 30, a.f = 1.5f, a.off = true;
+  std::string twice = "x";
+  fixed.EncodeTo(a, twice);  // appends
+  EXPECT_EQ(twice, "x" + fixed.ToRecord(a).Encode());
+  Named n;
+  EXPECT_EQ(named.Encode(n), named.ToRecord(n).Encode());
+  n.text.clear();
+  EXPECT_EQ(named.Encode(n), named.ToRecord(n).Encode());
+  n.text = std::string(300, 'z');
+  EXPECT_EQ(named.Encode(n), named.ToRecord(n).Encode());
+  EXPECT_EQ(SaveLayout<Fixed>().Encode(a), SaveRecord().Encode()) << "no members: an empty record";
+}
+
 TEST(SaveLayoutTest, ProgressFieldsAreStoredUnderTheirNamesAndTypes) {
   SaveRecord r = ProgressLayout().ToRecord(Progress::FromCounter(2));
   ASSERT_EQ(r.size(), 16u);
