@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -139,16 +140,27 @@ class TwoSlotReference {
     std::memcpy(buf_ + 28, &crc, 4);
     const off_t at = static_cast<off_t>((sequence & 1) * 4096);
     const bool ok = ::pwrite(fd_, buf_, n_, at) == static_cast<ssize_t>(n_);
-    dirty_.store(true, std::memory_order_relaxed);
+    if (!dirty_.exchange(true)) wake_.notify_one();
     return ok;
   }
 
  private:
+  // As the flusher: the first write is synced at once, later ones at most once per interval.
   void SyncWhileWritten() {
+    const auto interval = SaveStoreOptions{}.flushInterval;
+    auto next = std::chrono::steady_clock::time_point::min();
     std::unique_lock lock(mutex_);
     while (!stop_) {
-      wake_.wait_for(lock, SaveStoreOptions{}.flushInterval);
-      if (dirty_.exchange(false)) ::fdatasync(fd_);
+      const auto now = std::chrono::steady_clock::now();
+      if (dirty_.load() && now >= next) {
+        dirty_.store(false);
+        next = now + interval;
+        lock.unlock();
+        ::fdatasync(fd_);
+        lock.lock();
+        continue;
+      }
+      wake_.wait_until(lock, dirty_.load() ? next : now + interval);
     }
   }
 
