@@ -110,8 +110,9 @@ class PersistManager : public Game::Scripts::Utilities::Singleton<PersistManager
   void RecentEarningsPerMinute(double v) { Set(data.recentEarningsPerMinute, v); }
 
   // The wall-clock time of the save the record was read from; empty when it holds none to
-  // measure from: nothing stored (a first start), a file written before saves kept their time
-  // (both silently), or a time that is damaged or missing (warned about when read).
+  // measure from: nothing stored (a first start), a file written before saves kept their time or
+  // a time of 0 (written without a clock; all silently), or a time that is damaged or missing
+  // (warned about when read).
   std::optional<double> LoadedSaveTime() const { return loadedSaveTime_; }
 
   // The starting record the scene gave (what a player with nothing stored has).

@@ -105,7 +105,7 @@ TEST_F(AirportWelcomeBackTest, AnHourAwayEarnsAnHourAtTheRateOfTheLastFiveMinute
   const double amount = std::floor(rate * 60);
   EXPECT_EQ(welcome().Offered(), amount);
   EXPECT_EQ(welcome().CountedSeconds(), 3600);
-  EXPECT_EQ(run->Label("UI/WelcomeBack/Panel/Away"), "You were away 1 h\nYour planes earn for up to 2 h away");
+  EXPECT_EQ(run->Label("UI/WelcomeBack/Panel/Away"), "You were away 1 h\n(up to 2 h of it earns)");
   EXPECT_EQ(run->Label("UI/WelcomeBack/Panel/Amount"), "+$" + tarmac::FormatFloat(static_cast<float>(amount)));
   EXPECT_DOUBLE_EQ(money().moneyValue, balance) << "nothing is paid before the player takes it";
 

@@ -43,7 +43,7 @@ TEST_F(ClubWelcomeBackTest, TheSavedCustomersEarnForTheTimeAwayPaidOnceIntoTheSa
   ASSERT_EQ(customers().customers.size(), 3u);
   ASSERT_TRUE(PanelShown());
   EXPECT_EQ(welcome().Offered(), 9 * 3600);
-  EXPECT_EQ(welcome().awayText.Get()->text, "You were away 1 h\nYour dancers earn for up to 2 h away");
+  EXPECT_EQ(welcome().awayText.Get()->text, "You were away 1 h\n(up to 2 h of it earns)");
   EXPECT_EQ(welcome().amountText.Get()->text, "+32400");
   EXPECT_TRUE(Gray(incomer())) << "20 does not buy the next income step";
 
