@@ -1,9 +1,9 @@
-// Coming back after a while: the page's clock is moved on (playwright's clock) and the page
-// reloaded, as a player who closed the tab and opened it later; the game offers what it earned
-// meanwhile on its welcome-back panel (engine UI of the scene), and one tap takes it.
+// Coming back after a while: the tab is closed, the browser's clock moved on (playwright's
+// clock) and the game opened again, as by a player who comes back hours later; the game offers
+// what it earned meanwhile on its welcome-back panel (engine UI of the scene), and one tap takes it.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { PHONE, hasScene, launchBrowser, money, openGame, shot, startServer, waitGame, waitReady } from './harness.mjs';
+import { PHONE, hasScene, launchBrowser, money, openGame, shot, startServer, tapWhenLit, waitGame, waitReady } from './harness.mjs';
 
 const skip = hasScene('club') && hasScene('airport') ? false : 'the airport and club scenes are not both in this build';
 const button = (page, action) => page.locator(`button[data-action~="${action}"]`);
@@ -12,15 +12,8 @@ const collect = (page) => button(page, 'Collect');
 const text = (page, name) =>
   page.locator('[data-name="Panel"]').filter({ has: collect(page) }).locator(`[data-name="${name}"] > .label`).innerText();
 
-async function tapWhenLit(page, action) {
-  await page.waitForFunction((a) => document.querySelector(`button[data-action~="${a}"]`)?.disabled === false, action, {
-    timeout: 30000,
-  });
-  await button(page, action).first().tap();
-}
-
 /** Closes the tab and opens the game again `hours` later on the browser's clock. */
-async function comeBackLater(context, page, query, hours) {
+async function comeBackLater(context, page, url, hours) {
   const again = await context.newPage();
   // As a tab closing: the page's unload handlers run (the game flushes its saves); close then
   // returns at once, so wait for the page to be gone.
@@ -31,16 +24,14 @@ async function comeBackLater(context, page, query, hours) {
   const errors = [];
   again.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
   again.on('pageerror', (e) => errors.push(String(e)));
-  await again.goto(server.url + query);
+  await again.goto(url);
   await waitReady(again);
   await waitGame(again, 0.3);
   return { page: again, errors };
 }
 
-let server;
-
 describe('welcome back', { skip }, () => {
-  let browser;
+  let server, browser;
   before(async () => {
     server = await startServer();
     browser = await launchBrowser();
@@ -64,7 +55,7 @@ describe('welcome back', { skip }, () => {
     await waitGame(page, 6);
     const left = await money(page);
 
-    ({ page, errors: later } = await comeBackLater(context, page, '?scene=airport', 1));
+    ({ page, errors: later } = await comeBackLater(context, page, server.url + '?scene=airport', 1));
     await collect(page).waitFor({ timeout: 10000 });
     assert.equal(await text(page, 'Title'), 'Welcome back!');
     assert.match(await text(page, 'Away'), /^You were away 1 h\b/);
@@ -94,7 +85,7 @@ describe('welcome back', { skip }, () => {
     await waitGame(page, 2);
 
     let later;
-    ({ page, errors: later } = await comeBackLater(context, page, '?scene=club', 5));
+    ({ page, errors: later } = await comeBackLater(context, page, server.url + '?scene=club', 5));
     await collect(page).waitFor({ timeout: 10000 });
     assert.match(await text(page, 'Away'), /^You were away 5 h\b[\s\S]*up to 2 h/);
     const offered = Number((await text(page, 'Amount')).replace(/[^0-9]/g, ''));
