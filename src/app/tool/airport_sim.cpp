@@ -4,10 +4,10 @@
 // every kTapInterval seconds of game time, on a button that is shown (active) and lit
 // (interactable), through Button::Click. It collects what the airport earned while away (the
 // welcome-back panel) first, then claims an unlock screen, merges, opens roads and gates, and
-// buys planes, in that order; since every button lights up only once its
-// price is covered, what it buys first is in effect the cheapest thing on offer. Every
-// kPressEvery seconds it also presses the screen above the buttons for a moment (an ordinary
-// pointer press outside the UI), which speeds every plane up.
+// buys planes, in that order; since every button lights up only once its price is covered, what
+// it buys first is in effect the cheapest thing on offer. Every kPressEvery seconds it also
+// presses the screen above the buttons for a moment (an ordinary pointer press outside the UI),
+// which speeds every plane up.
 //
 // The summary: balance (and the lowest it went), planes per level (nine counts of live planes, level 1 first), gates and
 // roads open, the helipad, the bot's purchases, merges and claims, what the gates paid (in
@@ -78,7 +78,8 @@ class AirportBot : public Bot {
     if (!fleet) return;
     const AirportWelcomeBack* welcome = airport_.welcome.Get();
     std::array<Button*, kKinds> buttons{
-        welcome && welcome->panel ? welcome->panel->GetComponentInChildren<Button>() : nullptr, ButtonOn(fleet->ClaimButton), fleet->mergeButton.Get(),
+        welcome && welcome->panel ? welcome->panel->GetComponentInChildren<Button>() : nullptr,
+        ButtonOn(fleet->ClaimButton), fleet->mergeButton.Get(),
         airport_.sizeUp ? airport_.sizeUp->sizeUpButton.Get() : nullptr,
         airport_.gates ? airport_.gates->incomeButton.Get() : nullptr, fleet->add1LevelPlaneButton.Get()};
     for (int k = 0; k < kKinds; ++k) {

@@ -41,7 +41,7 @@ int RunSim(const Args& args);
 
 const Command kSim{"sim",
                    "<scene> [--seconds N] [--fps F] [--bot greedy|none] [--seed S] [--save-dir DIR] [--away SECONDS]\n"
-                   "             [--assets DIR] [--json]",
+                   "                  [--assets DIR] [--json]",
                    "play a scene headless at a fixed frame rate and print how it went", &RunSim};
 
 void PrintDetails() {
