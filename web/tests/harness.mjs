@@ -147,3 +147,11 @@ export const renderersMatching = (page, re) =>
     const r = new RegExp(src, 'i');
     return (window.__tarmac.lastView()?.renderers ?? []).filter((x) => r.test(x.mesh)).length;
   }, re.source);
+
+/** Taps the button bound to `action` once it is lit (the engine's button is interactable). */
+export async function tapWhenLit(page, action, timeout = 20000) {
+  await page.waitForFunction((a) => document.querySelector(`button[data-action~="${a}"]`)?.disabled === false, action, {
+    timeout,
+  });
+  await page.locator(`button[data-action~="${action}"]`).first().tap();
+}

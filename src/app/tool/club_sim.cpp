@@ -1,7 +1,8 @@
 // `tarmac sim club`: the club's greedy bot and summary (sim_scene.h).
 //
 // The bot plays as a quick player would: at most one tap every kTapInterval seconds of game
-// time, and only on a button whose grey overlay is hidden. Merging comes first whenever the merge
+// time, and only on a button whose grey overlay is hidden; what the club earned while away (the
+// welcome-back panel) is collected before anything else. Merging comes first whenever the merge
 // button shows a merge; otherwise it taps the add, income and size buttons in turn, skipping
 // those that look unaffordable. A tap that changes nothing the player sees (the button's label,
 // the number of dancers) makes it leave that button alone for kRetryAfter seconds, as a player
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "club/characters/customer_controller.h"
+#include "club/managers/club_welcome_back.h"
 #include "club/ui/adder.h"
 #include "club/ui/incomer.h"
 #include "club/ui/merger.h"
@@ -61,6 +63,7 @@ struct Club {
   Ref<Incomer> incomer;
   Ref<SizeUpper> sizeUpper;
   Ref<CustomerController> customers;
+  Ref<Game::Scripts::Managers::ClubWelcomeBack> welcome;
 
   void Find(const Engine& e) {
     if (!merger) merger = Ref<Merger>(e.FindObjectOfType<Merger>());
@@ -68,6 +71,7 @@ struct Club {
     if (!incomer) incomer = Ref<Incomer>(e.FindObjectOfType<Incomer>());
     if (!sizeUpper) sizeUpper = Ref<SizeUpper>(e.FindObjectOfType<SizeUpper>());
     if (!customers) customers = Ref<CustomerController>(e.FindObjectOfType<CustomerController>());
+    if (!welcome) welcome = Ref<Game::Scripts::Managers::ClubWelcomeBack>(e.FindObjectOfType<Game::Scripts::Managers::ClubWelcomeBack>());
   }
 };
 
@@ -76,6 +80,14 @@ class ClubBot : public Bot {
   void Act(SimRun& run) override {
     if (run.seconds + 1e-9 < nextTap_) return;
     club_.Find(run.engine);
+    // The welcome-back panel's button first, as a player must.
+    if (const auto* welcome = club_.welcome.Get(); welcome && welcome->Waiting()) {
+      Button* collect = welcome->panel ? welcome->panel->GetComponentInChildren<Button>() : nullptr;
+      if (collect && collect->Click()) {
+        nextTap_ = run.seconds + kTapInterval;
+        return;
+      }
+    }
     // Merge button first, then add, income and size in turn.
     std::array<ButtonBase*, 4> buttons{club_.merger.Get(), club_.adder.Get(), club_.incomer.Get(),
                                        club_.sizeUpper.Get()};
