@@ -29,6 +29,8 @@ namespace {
 const bool registered = ComponentRegistry::Global()
                             .Register<ParticleEffect>()
                             .Field("effect", &ParticleEffect::effect)
+                            .Enum("kind", &ParticleEffect::kind, {"Confetti", "Coins", "Smoke", "Splash"})
+                            .Field("color", &ParticleEffect::color)
                             .Field("duration", &ParticleEffect::duration)
                             .Field("loop", &ParticleEffect::loop)
                             .Field("playOnAwake", &ParticleEffect::playOnAwake)

@@ -10,12 +10,18 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/math/color.h"
 
 namespace tarmac {
 
+// How an effect looks, for the front end (content field "kind"), in its colour.
+enum class EffectKind : int { Confetti, Coins, Smoke, Splash };
+
 class ParticleEffect final : public Component {
   TARMAC_COMPONENT(ParticleEffect)
-  std::string effect;      // the effect's name for the front end
+  std::string effect;      // the effect's name
+  EffectKind kind = EffectKind::Confetti;
+  Color color = Color::White();
   float duration = 1;      // seconds of game time
   bool loop = false;
   bool playOnAwake = true;

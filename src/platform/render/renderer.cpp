@@ -4,7 +4,8 @@
 
 namespace tarmac {
 
-Renderer::Renderer(const Renderer& o) : Component(o), mesh(o.mesh), sharedMaterial(o.sharedMaterial) {
+Renderer::Renderer(const Renderer& o)
+    : Component(o), mesh(o.mesh), sharedMaterial(o.sharedMaterial), role(o.role), level(o.level) {
   if (o._instance) _instance = std::make_unique<Material>(*o._instance);
 }
 
@@ -37,6 +38,8 @@ const bool registered = ComponentRegistry::Global()
                             .Register<Renderer>()
                             .Field("mesh", &Renderer::mesh)
                             .Field("material", &Renderer::sharedMaterial)
+                            .Enum("role", &Renderer::role, {"None", "Plane"})
+                            .Field("level", &Renderer::level)
                             .Done();
 }  // namespace
 

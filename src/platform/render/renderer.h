@@ -17,6 +17,10 @@
 
 namespace tarmac {
 
+// What a renderer shows, for the front end (content field "role"): an ordinary mesh, or the
+// model of a plane of level `level`.
+enum class RendererRole : int { None, Plane };
+
 class Renderer final : public Component {
   TARMAC_COMPONENT(Renderer)
   Renderer() = default;
@@ -26,6 +30,8 @@ class Renderer final : public Component {
   // "Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", or the name of a mesh asset.
   std::string mesh = "Cube";
   Ref<Material> sharedMaterial;  // content field "material"
+  RendererRole role = RendererRole::None;
+  int level = 0;  // a plane model's level, 1 to 9
 
   // This renderer's own material: made on first use as a copy of the shared one (a white
   // material when there is none).

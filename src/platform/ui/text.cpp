@@ -27,6 +27,7 @@ const bool registered = [] {
       .Field("color", &Text::color)
       .Field("fontSize", &Text::fontSize)
       .Field("raycastTarget", &Text::raycastTarget)
+      .Enum("role", &Text::role, {"None", "Money", "Price"})
       .Done();
   r.Register<Text3D>()
       .Field("text", &Text3D::text)

@@ -15,10 +15,14 @@ namespace tarmac {
 
 class UiCanvas;
 
+// What a label shows, for the front end (content field "role"): the balance or a price.
+enum class TextRole : int { None, Money, Price };
+
 class Text final : public Component {
   TARMAC_COMPONENT(Text)
 
   std::string text;
+  TextRole role = TextRole::None;
   Color color{0.2f, 0.2f, 0.2f, 1};
   float fontSize = 36;        // canvas units
   bool raycastTarget = true;  // takes pointer hits (counts as UI under the pointer)
