@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/view/view.h"
 
 namespace {
 
@@ -239,3 +241,35 @@ TEST_F(AirportSceneTest, TheFourthSizeUpOpensTheHelipad) {
 }
 
 }  // namespace
+
+// The front end draws what the view says an element is: the scene gives the balance, the prices
+// and every plane's model and level their roles, and nothing else claims them.
+TEST_F(AirportSceneTest, TheViewCarriesTheRolesOfTheBalancePricesAndPlanes) {
+  Start();
+  money().moneyValue = 1e6f;  // as if long played
+  EventManager::OnPassThrough.Invoke(0);
+  Play(120, [&] { return LivePlanes(2) > 0 && LivePlanes(1) > 0; });
+  ASSERT_GT(LivePlanes(2), 0);
+  if (run->Active("UI/ClaimButton")) Tap("UI/ClaimButton");  // the new level's panel
+  ASSERT_TRUE(run->Active("UI/Buttons"));
+
+  const tarmac::View view = tarmac::ExportView(run->engine);
+  std::vector<std::string> money, prices;
+  for (const tarmac::UiElementView& u : view.ui) {
+    if (!u.text) continue;
+    if (u.text->role == tarmac::TextRole::Money) money.push_back(u.text->text);
+    if (u.text->role == tarmac::TextRole::Price) prices.push_back(u.text->text);
+  }
+  EXPECT_EQ(money, std::vector<std::string>{run->Label("UI/MoneyPanel/Label")});
+  EXPECT_EQ(prices, Prices());
+
+  // Every plane's model (the fleet's and those on their way to a merge) and nothing else.
+  std::map<std::uint64_t, int> planeModels;  // renderer id -> the plane's level
+  for (Plane* p : run->engine.FindObjectsOfType<Plane>())
+    planeModels[p->gameObject().GetComponentInChildren<tarmac::Renderer>()->InstanceId()] = p->planeLevel;
+  std::map<std::uint64_t, int> drawnAsPlanes;
+  for (const tarmac::RendererView& r : view.renderers)
+    if (r.role == tarmac::RendererRole::Plane) drawnAsPlanes[r.id] = r.level;
+  EXPECT_EQ(drawnAsPlanes, planeModels);
+  EXPECT_GE(drawnAsPlanes.size(), 2u);
+}

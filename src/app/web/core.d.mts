@@ -3,6 +3,8 @@ export interface CoreModule {
   ccall(name: string, ret: string, types: string[], args: unknown[]): number;
   UTF8ToString(ptr: number): string;
   _tarmac_view(): number;
+  _tarmac_view_binary(): number;
+  HEAPU8: Uint8Array;
   _tarmac_tick(dt: number): number;
   _tarmac_set_screen(w: number, h: number): void;
   _tarmac_pointer(phase: number, x: number, y: number, overUi: number): void;

@@ -23,6 +23,7 @@
 #include "platform/save/web_backend.h"
 #include "platform/save/record.h"
 #include "platform/save/store.h"
+#include "platform/view/binary_view.h"
 #include "platform/view/view.h"
 
 namespace {
@@ -31,6 +32,7 @@ using namespace tarmac;
 
 struct Core {
   std::unique_ptr<Engine> engine;
+  std::unique_ptr<BinaryViewWriter> view;  // one per engine: its reader starts afresh with it
   std::shared_ptr<ContentLoader> content;
   std::string text;  // the last text handed to the page
   std::string failure;  // set when a frame threw: the engine is not ticked again
@@ -109,6 +111,7 @@ EMSCRIPTEN_KEEPALIVE const char* tarmac_load(const char* rootText, const char* n
   if (!IsPlainName(name)) return Hand("'" + name + "' is not a scene name (letters, digits, '-' and '_')");
   try {
     c.engine = std::make_unique<Engine>();
+    c.view = std::make_unique<BinaryViewWriter>();
     c.content = content::Install(*c.engine, root);
     if (c.engine->LoadScene(name)) return Hand("");
     std::string problems;
@@ -179,6 +182,14 @@ EMSCRIPTEN_KEEPALIVE const char* tarmac_view() {
   Core& c = TheCore();
   if (!c.engine) return Hand("");
   return Hand(ExportViewJson(*c.engine));
+}
+
+// The binary view of the last frame (docs/view.md, "The binary form"): the address of its first
+// word in the module's memory, valid until the next call; 0 without a scene.
+EMSCRIPTEN_KEEPALIVE std::uintptr_t tarmac_view_binary() {
+  Core& c = TheCore();
+  if (!c.engine || !c.view) return 0;
+  return reinterpret_cast<std::uintptr_t>(c.view->Write(*c.engine).data());
 }
 
 // The page is being hidden (0: start writing pending saves out) or closed (1: finish them).

@@ -1,115 +1,23 @@
 #include "platform/view/view.h"
 
 #include <cmath>
-#include <typeinfo>
 
-#include "platform/render/animator.h"
-#include "platform/ui/button.h"
-#include "platform/render/camera.h"
-#include "platform/engine/engine.h"
 #include "platform/format/json_writer.h"
-#include "platform/render/particle_effect.h"
-#include "platform/render/renderer.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_object.h"
-#include "platform/ui/text.h"
-#include "platform/render/trail.h"
-#include "platform/ui/ui_canvas.h"
+#include "platform/view/view_scan.h"
 
 namespace tarmac {
 namespace {
 
-ViewTransform WorldOf(const SceneObject& o) {
-  const Transform& t = o.transform();
-  return {t.position(), t.rotation(), t.lossyScale()};
-}
-
-template <class T>  // T is final
-T* ActiveComponent(const SceneObject& o) {
-  for (auto& c : o.components()) {
-    Component& comp = *c;
-    if (typeid(comp) == typeid(T) && comp.IsActiveAndEnabled()) return static_cast<T*>(&comp);
-  }
-  return nullptr;
-}
-
-class Exporter {
- public:
-  explicit Exporter(View& v) : view_(v) {}
-
-  void Visit(const SceneObject& o, const UiFrame& parentFrame, std::uint64_t uiParent) {
-    if (!o.activeInHierarchy()) return;
-    // One pass over the components. Every exported type is final, so an exact type check
-    // (cheap) replaces a cast per type.
-    bool ui = false;
-    Image* image = nullptr;
-    Text* text = nullptr;
-    Button* button = nullptr;
-    for (auto& c : o.components()) {
-      Component* comp = c.get();
-      const std::type_info& t = typeid(*comp);
-      if (IsUiComponent(*comp)) ui = true;
-      if (!comp->IsActiveAndEnabled()) continue;
-      if (t == typeid(Renderer)) {
-        auto* r = static_cast<Renderer*>(comp);
-        RendererView rv;
-        rv.id = r->InstanceId();
-        rv.mesh = r->mesh;
-        const Material* m = r->currentMaterial();
-        rv.material = m ? m->name() : "";
-        rv.transform = WorldOf(o);
-        rv.color = r->color();
-        for (const SceneObject* p = &o; p && !rv.animator; p = p->parent())
-          if (Animator* a = ActiveComponent<Animator>(*p)) rv.animator = a->InstanceId();
-        view_.renderers.push_back(std::move(rv));
-      } else if (t == typeid(Text3D)) {
-        auto* x = static_cast<Text3D*>(comp);
-        view_.texts.push_back({x->InstanceId(), x->text, WorldOf(o), x->color, x->fontSize});
-      } else if (t == typeid(ParticleEffect)) {
-        auto* e = static_cast<ParticleEffect*>(comp);
-        view_.effects.push_back({e->InstanceId(), e->effect, o.transform().position(), e->playCount(), e->isPlaying()});
-      } else if (t == typeid(Animator)) {
-        auto* a = static_cast<Animator*>(comp);
-        view_.animators.push_back({a->InstanceId(), a->controller, a->lastTrigger(), a->triggerCount()});
-      } else if (t == typeid(Trail)) {
-        auto* tr = static_cast<Trail*>(comp);
-        view_.trails.push_back({tr->InstanceId(), o.transform().position(), tr->time, tr->width, tr->color, tr->emitting});
-      } else if (t == typeid(Image)) {
-        if (!image) image = static_cast<Image*>(comp);
-      } else if (t == typeid(Text)) {
-        if (!text) text = static_cast<Text*>(comp);
-      } else if (t == typeid(Button)) {
-        if (!button) button = static_cast<Button*>(comp);
-      }
-    }
-    UiFrame frame = parentFrame;
-    std::uint64_t childParent = uiParent;
-    if (ui) {
-      frame = LayoutIn(parentFrame, o);
-      UiElementView u;
-      u.id = o.InstanceId();
-      u.parent = uiParent;
-      u.rect = frame.CanvasRect();
-      if (image) u.image = UiImageView{image->sprite, image->color, image->type, image->fillMethod, image->fillAmount()};
-      if (text) u.text = UiTextView{text->text, text->color, text->fontSize};
-      if (button) {
-        u.button = button->interactable;
-        for (const auto& b : button->onClick.bound()) {
-          if (!b.op || !b.target) continue;
-          const std::string& op = b.op->name;
-          bool seen = (" " + u.action + " ").find(" " + op + " ") != std::string::npos;
-          if (!seen) u.action += (u.action.empty() ? "" : " ") + op;
-        }
-      }
-      u.name = o.name();
-      view_.ui.push_back(std::move(u));
-      childParent = o.InstanceId();
-    }
-    for (auto& ch : o.children()) Visit(*ch, frame, childParent);
-  }
-
- private:
-  View& view_;
+// Fills a View with copies of the scan's items.
+struct ViewBuilder {
+  View& v;
+  void Camera(const CameraView& c) { v.camera = c; }
+  void Renderer(const RendererItem& r) { v.renderers.emplace_back(r); }
+  void Text3D(const Text3DItem& t) { v.texts.emplace_back(t); }
+  void Effect(const EffectItem& e) { v.effects.emplace_back(e); }
+  void Animator(const AnimatorItem& a) { v.animators.emplace_back(a); }
+  void Trail(const TrailView& t) { v.trails.push_back(t); }
+  void Ui(const UiElementItem& u) { v.ui.emplace_back(u); }
 };
 
 // ---------------------------------------------------------------- JSON
@@ -152,16 +60,8 @@ View ExportView(Engine& engine) {
   v.screen = engine.input().screenSize();
   v.canvas = ui.size();
   v.canvasScale = ui.scaleFactor();
-  if (Camera* cam = Camera::Main(engine)) {
-    const Transform& t = cam->transform();
-    v.camera = CameraView{cam->InstanceId(),     t.position(),    t.rotation(),       cam->fieldOfView,
-                          cam->nearClipPlane,    cam->farClipPlane, cam->orthographic, cam->orthographicSize,
-                          cam->backgroundColor};
-  }
-  Exporter ex(v);
-  UiFrame canvas = CanvasFrame(v.canvas);
-  for (auto& scene : engine.scenes())
-    for (auto& root : scene->roots()) ex.Visit(*root, canvas, 0);
+  ViewBuilder builder{v};
+  ViewScan().Run(engine, builder);
   return v;
 }
 
@@ -193,7 +93,8 @@ std::string ToJson(const View& v) {
   for (auto& r : v.renderers) {
     w.Comma(first);
     w.Char('['), w.Id(r.id), w.Char(','), w.Str(r.mesh), w.Char(','), w.Str(r.material), w.Char(',');
-    w.Xform(r.transform), w.Char(','), w.Col(r.color), w.Char(','), w.Id(r.animator), w.Char(']');
+    w.Xform(r.transform), w.Char(','), w.Col(r.color), w.Char(','), w.Id(r.animator), w.Char(',');
+    w.Int(static_cast<int>(r.role)), w.Char(','), w.Int(r.level), w.Char(']');
   }
   w.Raw("],\"texts\":[");
   first = true;
@@ -207,7 +108,8 @@ std::string ToJson(const View& v) {
   for (auto& e : v.effects) {
     w.Comma(first);
     w.Char('['), w.Id(e.id), w.Char(','), w.Str(e.effect), w.Char(','), w.Vec(e.position), w.Char(',');
-    w.Int(e.playCount), w.Char(','), w.Bool(e.playing), w.Char(']');
+    w.Int(e.playCount), w.Char(','), w.Bool(e.playing), w.Char(','), w.Int(static_cast<int>(e.kind)), w.Char(',');
+    w.Col(e.color), w.Char(']');
   }
   w.Raw("],\"animators\":[");
   first = true;
@@ -240,7 +142,7 @@ std::string ToJson(const View& v) {
     w.Char(',');
     if (u.text) {
       w.Char('['), w.Str(u.text->text), w.Char(','), w.Col(u.text->color), w.Char(','), w.Num(u.text->fontSize);
-      w.Char(']');
+      w.Char(','), w.Int(static_cast<int>(u.text->role)), w.Char(']');
     } else {
       w.Raw("null");
     }
