@@ -2,7 +2,7 @@
 // one scene at a time.
 import createCore from './wasm/core.mjs';
 import wasmUrl from './wasm/core.wasm?url';
-import { parseView, type View } from './view';
+import { ViewReader, type View, type Words } from './view';
 
 export enum Phase { Down = 0, Move = 1, Up = 2, Stationary = 3 }
 
@@ -22,9 +22,9 @@ export interface Core {
   click(id: number): void;
   /** One frame; returns "" or why the game stopped. */
   tick(dt: number): string;
-  /** The view of the last frame. */
+  /** The view of the last frame, read from the core's binary form (the same object every frame). */
   view(): View | null;
-  /** The view's text, as the core wrote it. */
+  /** The view's JSON text, as the core writes it (for tests and tools). */
   viewText(): string;
   /** The page is hidden (false) or closing (true): bring saves to storage. */
   pause(closing: boolean): void;
@@ -51,6 +51,19 @@ export async function loadCore(): Promise<Core> {
   const call = (name: string, types: string[], args: unknown[]) => text(m.ccall(name, 'number', types, args));
   const lines = (s: string) => s.split('\n').filter((l) => l.length > 0);
   const viewText = () => text(m._tarmac_view());
+  // The binary view is read in place; the typed arrays over the core's memory are made again only
+  // when the memory grew (its buffer changed).
+  const reader = new ViewReader();
+  let words: Words | null = null;
+  const view = (): View | null => {
+    const at = m._tarmac_view_binary();
+    if (!at) return null;
+    const buffer = m.HEAPU8.buffer;
+    if (!words || words.u8.buffer !== buffer) {
+      words = { u32: new Uint32Array(buffer), f32: new Float32Array(buffer), f64: new Float64Array(buffer), u8: m.HEAPU8 };
+    }
+    return reader.read(words, at >>> 2);
+  };
   return {
     scenes: (root = 'assets') => lines(call('tarmac_scenes', ['string'], [root])),
     load: (name, root = 'assets') => lines(call('tarmac_load', ['string', 'string'], [root, name])),
@@ -60,10 +73,7 @@ export async function loadCore(): Promise<Core> {
     key: (name, down) => m.ccall('tarmac_key', 'number', ['string', 'number'], [name, down ? 1 : 0]) === 1,
     click: (id) => m._tarmac_click(id),
     tick: (dt) => text(m._tarmac_tick(dt)),
-    view: () => {
-      const t = viewText();
-      return t ? parseView(t) : null;
-    },
+    view,
     viewText,
     pause: (closing) => m._tarmac_pause(closing ? 1 : 0),
     unload: () => m._tarmac_unload(),
