@@ -1,119 +1,202 @@
-// The view's trails as fading ribbons. The front end keeps each trail's recent positions itself
-// (the view carries only the head) and lets each point fade after the trail's `time`. Every
-// trail is written into one shared mesh whose buffers grow as needed, so all trails are one draw
-// call however many planes fly.
+// The view's trails as fading ribbons, drawn by the GPU. The front end keeps each trail's recent
+// positions itself (the view carries only the head): every trail has a column of a float texture,
+// one texel per point (x, y, z and when it was laid), SLOTS points in a ring shared by all trails
+// that moves on every SAMPLE seconds; the newest point follows the head until the ring moves on.
+// A frame writes one row of that texture (the newest point of every trail) and nothing else; the
+// vertex shader builds each ribbon segment from its two points, facing the camera, narrowing and
+// fading with age. All trails are one instanced draw call, and nothing is built again on the CPU.
 import * as THREE from 'three';
 import type { TrailView } from '../view';
-import { setColor, toPos } from './convert';
 
-interface Ribbon {
-  points: { p: THREE.Vector3; t: number }[];
-  seen: number;
-}
+const SLOTS = 32; // points a trail keeps
+const SAMPLE = 1 / 30; // seconds between points
+const DEAD = -1e9; // the time of a point that is not there
+const FIRST_COLUMNS = 256;
+
+const vertexShader = /* glsl */ `
+uniform sampler2D points;   // column: a trail; row: a slot of the ring (x, y, z, time laid)
+uniform sampler2D looks;    // row 0: colour; row 1: width, life, shown
+uniform float now;
+uniform int head;           // the ring's newest slot
+uniform vec3 eye;
+varying vec4 vColor;
+
+void main() {
+  const int slots = ${SLOTS};
+  int trail = gl_InstanceID / (slots - 1);
+  int back = gl_InstanceID - trail * (slots - 1);  // 0: the newest segment
+  vec4 newer = texelFetch(points, ivec2(trail, (head - back + 2 * slots) % slots), 0);
+  vec4 older = texelFetch(points, ivec2(trail, (head - back - 1 + 2 * slots) % slots), 0);
+  vec4 colour = texelFetch(looks, ivec2(trail, 0), 0);
+  vec4 look = texelFetch(looks, ivec2(trail, 1), 0);
+  float life = max(look.y, 0.05);
+  vec4 p = position.x < 0.5 ? older : newer;
+  float fade = clamp(1.0 - (now - p.w) / life, 0.0, 1.0);
+  float fadeOlder = 1.0 - (now - older.w) / life, fadeNewer = 1.0 - (now - newer.w) / life;
+  // Hidden: a trail not shown, a segment whose two ends are both gone, or the ring's seam.
+  if (look.z < 0.5 || (fadeOlder <= 0.0 && fadeNewer <= 0.0) || older.w > newer.w) {
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    vColor = vec4(0.0);
+    return;
+  }
+  vec3 dir = newer.xyz - older.xyz;
+  vec3 side = cross(dir, eye - p.xyz);
+  float len = length(side);
+  side = len > 1e-6 ? side / len : vec3(0.0);
+  side *= look.x * 0.5 * (0.25 + 0.75 * fade);
+  vColor = vec4(colour.rgb, colour.a * fade);
+  gl_Position = projectionMatrix * viewMatrix * vec4(p.xyz + side * position.y, 1.0);
+}`;
+
+const fragmentShader = /* glsl */ `
+varying vec4 vColor;
+void main() {
+  gl_FragColor = vColor;
+  #include <colorspace_fragment>
+}`;
 
 export class Trails {
-  private ribbons = new Map<number, Ribbon>();
-  private mesh: THREE.Mesh;
-  private capacity = 0;
+  private columns = 0;
+  private points!: THREE.DataTexture;
+  private looks!: THREE.DataTexture;
+  private column = new Map<number, number>(); // trail id -> its column
+  private seen = new Int32Array(0); // by column: the frame it was last in the view, 0 for free
+  private owner = new Float64Array(0); // by column: the trail's id
+  private free: number[] = [];
+  private used = 0; // columns handed out so far (the highest + 1)
   private frame = 0;
-  private tmp = new THREE.Vector3();
-  private prevSide = new THREE.Vector3();
+  private head = 0;
+  private sample = -1; // the ring's sample number
+  private headRange = { start: 0, count: 0 }; // the one range of the points texture a frame writes
+  private material: THREE.ShaderMaterial;
+  private geometry = new THREE.InstancedBufferGeometry();
+  private mesh: THREE.Mesh;
+  private shown = 0;
   private c = new THREE.Color();
 
   constructor(scene: THREE.Scene) {
-    this.mesh = new THREE.Mesh(
-      new THREE.BufferGeometry(),
-      new THREE.MeshBasicMaterial({ vertexColors: true, transparent: true, depthWrite: false, side: THREE.DoubleSide }),
-    );
+    // One segment: two ends (x: 0 older, 1 newer) and two sides (y: -1, +1).
+    const quad = new Float32Array([0, -1, 0, 1, -1, 0, 1, 1, 0, 0, -1, 0, 1, 1, 0, 0, 1, 0]);
+    this.geometry.setAttribute('position', new THREE.BufferAttribute(quad, 3));
+    this.geometry.instanceCount = 0;
+    this.material = new THREE.ShaderMaterial({
+      vertexShader,
+      fragmentShader,
+      uniforms: { points: { value: null }, looks: { value: null }, now: { value: 0 }, head: { value: 0 }, eye: { value: new THREE.Vector3() } },
+      transparent: true,
+      depthWrite: false,
+      side: THREE.DoubleSide,
+    });
+    this.grow(FIRST_COLUMNS);
+    this.mesh = new THREE.Mesh(this.geometry, this.material);
     this.mesh.frustumCulled = false;
     this.mesh.renderOrder = 5;
     scene.add(this.mesh);
   }
 
+  /** Ribbons shown in the last frame. */
   get count(): number {
-    return this.ribbons.size;
+    return this.shown;
   }
 
   update(trails: TrailView[], time: number, camPos: THREE.Vector3): void {
     this.frame++;
-    let verts = 0;
-    for (const tv of trails) {
-      let r = this.ribbons.get(tv.id);
-      if (!r) {
-        r = { points: [], seen: 0 };
-        this.ribbons.set(tv.id, r);
+    const n = trails.length;
+    let fresh = 0;
+    for (let i = 0; i < n; i++) if (!this.column.has(trails[i].id)) fresh++;
+    while (this.used + fresh - this.free.length > this.columns) this.grow(this.columns * 2);
+    // The ring moves on every SAMPLE seconds: the new newest slot starts empty for every trail.
+    const sample = Math.floor(time / SAMPLE);
+    const moved = sample !== this.sample;
+    if (moved) {
+      this.sample = sample;
+      this.head = (this.head + 1) % SLOTS;
+    }
+    const pts = this.points.image.data as Float32Array;
+    const looks = this.looks.image.data as Float32Array;
+    const row = this.head * this.columns * 4;
+    if (moved) for (let c = 0; c < this.used; c++) pts[row + c * 4 + 3] = DEAD;
+    // A frame whose row was not drawn (nothing shown) leaves its range waiting: send it all then.
+    let whole = this.points.updateRanges.length > 0;
+    for (let i = 0; i < n; i++) {
+      const tv = trails[i];
+      let c = this.column.get(tv.id);
+      if (c === undefined) {
+        c = this.free.length ? this.free.pop()! : this.used++;
+        this.column.set(tv.id, c);
+        this.owner[c] = tv.id;
+        for (let s = 0; s < SLOTS; s++) pts[(s * this.columns + c) * 4 + 3] = DEAD; // a fresh ribbon
+        whole = true;
       }
-      r.seen = this.frame;
-      const life = Math.max(0.05, tv.time);
-      const last = r.points[r.points.length - 1];
-      toPos(tv.position, this.tmp);
-      // A new point once the trail has moved a fraction of its width; else the head follows.
-      const step = Math.max(0.05, tv.width * 0.6);
+      this.seen[c] = this.frame;
       if (tv.emitting) {
-        if (!last || last.p.distanceToSquared(this.tmp) > step * step) r.points.push({ p: this.tmp.clone(), t: time });
-        else if (r.points.length > 1) {
-          last.p.copy(this.tmp);
-          last.t = time;
-        }
+        const at = row + c * 4;
+        pts[at] = tv.position[0];
+        pts[at + 1] = tv.position[1];
+        pts[at + 2] = -tv.position[2]; // the view is left-handed, three.js right-handed
+        pts[at + 3] = time;
       }
-      while (r.points.length && time - r.points[0].t > life) r.points.shift();
-      if (r.points.length > 200) r.points.splice(0, r.points.length - 200);
-      if (r.points.length >= 2) verts += (r.points.length - 1) * 6;
+      this.c.setRGB(tv.color[0], tv.color[1], tv.color[2], THREE.SRGBColorSpace);
+      const l = c * 4, w = (this.columns + c) * 4;
+      looks[l] = this.c.r;
+      looks[l + 1] = this.c.g;
+      looks[l + 2] = this.c.b;
+      looks[l + 3] = tv.color[3];
+      looks[w] = tv.width;
+      looks[w + 1] = Math.min(tv.time, (SLOTS - 2) * SAMPLE);
+      looks[w + 2] = 1;
     }
-    for (const [id, r] of this.ribbons) if (r.seen !== this.frame) this.ribbons.delete(id);
-    const geo = this.mesh.geometry;
-    if (verts > this.capacity || this.capacity === 0) {
-      this.capacity = Math.max(verts, this.capacity * 2, 4096);
-      geo.setAttribute('position', new THREE.BufferAttribute(new Float32Array(this.capacity * 3), 3).setUsage(THREE.DynamicDrawUsage));
-      geo.setAttribute('color', new THREE.BufferAttribute(new Float32Array(this.capacity * 4), 4).setUsage(THREE.DynamicDrawUsage));
-    }
-    const pos = (geo.getAttribute('position') as THREE.BufferAttribute).array as Float32Array;
-    const col = (geo.getAttribute('color') as THREE.BufferAttribute).array as Float32Array;
-    let v = 0;
-    const dir = new THREE.Vector3(), toCam = new THREE.Vector3(), side = new THREE.Vector3(), prev = new THREE.Vector3();
-    for (const tv of trails) {
-      const r = this.ribbons.get(tv.id)!;
-      const n = r.points.length;
-      if (n < 2) continue;
-      const life = Math.max(0.05, tv.time);
-      setColor(tv.color, this.c);
-      const cr = this.c.r, cg = this.c.g, cb = this.c.b;
-      let pa = 0;
-      for (let i = 0; i < n; i++) {
-        const p = r.points[i].p;
-        dir.subVectors(r.points[Math.min(n - 1, i + 1)].p, r.points[Math.max(0, i - 1)].p);
-        toCam.subVectors(camPos, p);
-        side.crossVectors(dir, toCam).normalize().multiplyScalar(tv.width * 0.5 * (0.25 + (0.75 * i) / (n - 1)));
-        const a = Math.max(0, 1 - (time - r.points[i].t) / life) * tv.color[3];
-        if (i > 0) {
-          // Two triangles from the last pair of edge points to this pair.
-          const q = [prev.x + this.prevSide.x, prev.y + this.prevSide.y, prev.z + this.prevSide.z,
-            prev.x - this.prevSide.x, prev.y - this.prevSide.y, prev.z - this.prevSide.z,
-            p.x + side.x, p.y + side.y, p.z + side.z, p.x - side.x, p.y - side.y, p.z - side.z];
-          const alphas = [pa, pa, a, a];
-          for (const k of [0, 1, 2, 1, 3, 2]) {
-            pos[v * 3] = q[k * 3];
-            pos[v * 3 + 1] = q[k * 3 + 1];
-            pos[v * 3 + 2] = q[k * 3 + 2];
-            col[v * 4] = cr;
-            col[v * 4 + 1] = cg;
-            col[v * 4 + 2] = cb;
-            col[v * 4 + 3] = alphas[k];
-            v++;
-          }
-        }
-        prev.copy(p);
-        this.prevSide.copy(side);
-        pa = a;
+    // Trails that left the view take their ribbons with them.
+    this.shown = 0;
+    for (let c = 0; c < this.used; c++) {
+      if (this.seen[c] === this.frame) {
+        this.shown++;
+      } else if (this.seen[c] !== 0) {
+        this.seen[c] = 0;
+        looks[(this.columns + c) * 4 + 2] = 0;
+        this.column.delete(this.owner[c]);
+        this.free.push(c);
       }
     }
-    geo.setDrawRange(0, v);
-    if (v > 0) {
-      (geo.getAttribute('position') as THREE.BufferAttribute).addUpdateRange(0, v * 3);
-      (geo.getAttribute('color') as THREE.BufferAttribute).addUpdateRange(0, v * 4);
-      geo.getAttribute('position').needsUpdate = true;
-      geo.getAttribute('color').needsUpdate = true;
+    if (whole) {
+      this.points.clearUpdateRanges();
+    } else {
+      this.headRange.start = row;
+      this.headRange.count = this.used * 4;
+      this.points.updateRanges.push(this.headRange);
     }
-    this.mesh.visible = v > 0;
+    this.points.needsUpdate = true;
+    this.looks.needsUpdate = true;
+    const u = this.material.uniforms;
+    u.now.value = time;
+    u.head.value = this.head;
+    (u.eye.value as THREE.Vector3).copy(camPos);
+    this.geometry.instanceCount = this.used * (SLOTS - 1);
+    this.mesh.visible = this.shown > 0;
+  }
+
+  // Room for `columns` trails: the textures are made again, what they held kept.
+  private grow(columns: number): void {
+    const points = new Float32Array(columns * SLOTS * 4).fill(DEAD);
+    const looks = new Float32Array(columns * 2 * 4);
+    if (this.points) {
+      const old = this.points.image.data as Float32Array, oldLooks = this.looks.image.data as Float32Array;
+      for (let s = 0; s < SLOTS; s++) points.set(old.subarray(s * this.columns * 4, (s + 1) * this.columns * 4), s * columns * 4);
+      for (let r = 0; r < 2; r++) looks.set(oldLooks.subarray(r * this.columns * 4, (r + 1) * this.columns * 4), r * columns * 4);
+      this.points.dispose();
+      this.looks.dispose();
+    }
+    const seen = new Int32Array(columns), owner = new Float64Array(columns);
+    seen.set(this.seen);
+    owner.set(this.owner);
+    this.seen = seen;
+    this.owner = owner;
+    this.columns = columns;
+    this.points = new THREE.DataTexture(points, columns, SLOTS, THREE.RGBAFormat, THREE.FloatType);
+    this.looks = new THREE.DataTexture(looks, columns, 2, THREE.RGBAFormat, THREE.FloatType);
+    this.points.needsUpdate = true;
+    this.looks.needsUpdate = true;
+    this.material.uniforms.points.value = this.points;
+    this.material.uniforms.looks.value = this.looks;
   }
 }
