@@ -32,6 +32,8 @@ export interface Core {
   unload(): void;
   /** Saving on or off (off: progress stays in memory, nothing is written). */
   setSaving(on: boolean): void;
+  /** The core's information lines in the console too (off: warnings and errors only). */
+  consoleInfo(on: boolean): void;
   /** Saves that local storage refused since the page started. */
   saveFailures(): number;
   /**
@@ -78,6 +80,7 @@ export async function loadCore(): Promise<Core> {
     pause: (closing) => m._tarmac_pause(closing ? 1 : 0),
     unload: () => m._tarmac_unload(),
     setSaving: (on) => m._tarmac_set_saving(on ? 1 : 0),
+    consoleInfo: (on) => m._tarmac_console_info(on ? 1 : 0),
     saveFailures: () => m._tarmac_save_failures(),
     setSaved: (key, file, field, value, int = false) =>
       call('tarmac_save_set', ['string', 'string', 'string', 'number', 'number'], [key, file, field, int ? 105 : 102, value]),

@@ -37,6 +37,8 @@ struct Core {
   std::string text;  // the last text handed to the page
   std::string failure;  // set when a frame threw: the engine is not ticked again
   bool storageInstalled = false;
+  bool consoleInstalled = false;
+  bool consoleInfo = false;  // information lines to the console too (a plane passed a gate, ...)
 };
 
 Core& TheCore() {
@@ -64,6 +66,22 @@ bool IsPlainName(const std::string& s) {
   if (s.empty() || s.size() > 100) return false;
   return std::all_of(s.begin(), s.end(), [](char ch) {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-';
+  });
+}
+
+// The page's console gets the log's warnings and errors; its information lines come at every
+// gate a plane passes (dozens a second in a big airport), so they go there only when asked.
+void InstallConsole(Core& c) {
+  if (c.consoleInstalled) return;
+  c.consoleInstalled = true;
+  Log::SetConsoleEnabled(false);
+  Log::AddSink([&c](const LogLine& line) {
+    if (line.level == LogLevel::Info && !c.consoleInfo) return;
+    const std::string text = std::string(LogLevelName(line.level)) + ": " + line.text;
+    const int flags = line.level == LogLevel::Info      ? EM_LOG_CONSOLE
+                      : line.level == LogLevel::Warning ? EM_LOG_CONSOLE | EM_LOG_WARN
+                                                        : EM_LOG_CONSOLE | EM_LOG_ERROR;
+    emscripten_log(flags, "%s", text.c_str());
   });
 }
 
@@ -100,6 +118,7 @@ EMSCRIPTEN_KEEPALIVE const char* tarmac_scenes(const char* rootText) {
 EMSCRIPTEN_KEEPALIVE const char* tarmac_load(const char* rootText, const char* nameText) {
   Core& c = TheCore();
   std::string root = rootText ? rootText : "", name = nameText ? nameText : "";
+  InstallConsole(c);
   if (!c.storageInstalled) {
     SaveStore::Shared().SetBackend(std::make_unique<WebSaveBackend>(MakeBrowserLocalStorage()));
     c.storageInstalled = true;
@@ -202,6 +221,14 @@ EMSCRIPTEN_KEEPALIVE void tarmac_pause(int closing) {
 // another tab of the same game has taken over). Call before tarmac_load to keep the files
 // untouched from the start.
 EMSCRIPTEN_KEEPALIVE void tarmac_set_saving(int on) { SaveStore::Shared().SetSavingEnabled(on != 0); }
+
+// The log's information lines to the console as well (1) or not (0, the default); warnings and
+// errors always go there.
+EMSCRIPTEN_KEEPALIVE void tarmac_console_info(int on) {
+  Core& c = TheCore();
+  InstallConsole(c);
+  c.consoleInfo = on != 0;
+}
 
 // How many saves did not reach local storage since the page started (full, or refused by the
 // browser); the page tells the player once.
