@@ -15,7 +15,7 @@ const FIRST_COLUMNS = 256;
 
 const vertexShader = /* glsl */ `
 uniform sampler2D points;   // column: a trail; row: a slot of the ring (x, y, z, time laid)
-uniform sampler2D looks;    // row 0: colour; row 1: width, life, shown
+uniform sampler2D looks;    // row 0: colour; row 1: width, life, shown, when it began
 uniform float now;
 uniform int head;           // the ring's newest slot
 uniform vec3 eye;
@@ -33,8 +33,9 @@ void main() {
   vec4 p = position.x < 0.5 ? older : newer;
   float fade = clamp(1.0 - (now - p.w) / life, 0.0, 1.0);
   float fadeOlder = 1.0 - (now - older.w) / life, fadeNewer = 1.0 - (now - newer.w) / life;
-  // Hidden: a trail not shown, a segment whose two ends are both gone, or the ring's seam.
-  if (look.z < 0.5 || (fadeOlder <= 0.0 && fadeNewer <= 0.0) || older.w > newer.w) {
+  // Hidden: a trail not shown, a segment whose two ends are both gone, the ring's seam, or a point
+  // from before the trail began.
+  if (look.z < 0.5 || (fadeOlder <= 0.0 && fadeNewer <= 0.0) || older.w > newer.w || older.w < look.w) {
     gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
     vColor = vec4(0.0);
     return;
@@ -55,16 +56,80 @@ void main() {
   #include <colorspace_fragment>
 }`;
 
+// Trail id -> column, in typed arrays (linear probing, deletion by shifting back): trails come and
+// go all the time (a plane's trails light when it takes off), and this allocates only to grow.
+class Columns {
+  private keys = new Float64Array(0); // 0: empty (ids are never 0)
+  private values = new Int32Array(0);
+  private mask = -1;
+  private size = 0;
+
+  constructor(capacity: number) {
+    this.resize(capacity);
+  }
+
+  get(id: number): number {
+    for (let i = this.slot(id); ; i = (i + 1) & this.mask) {
+      const k = this.keys[i];
+      if (k === id) return this.values[i];
+      if (k === 0) return -1;
+    }
+  }
+
+  set(id: number, column: number): void {
+    if ((this.size + 1) * 2 > this.keys.length) this.resize(this.keys.length * 2);
+    let i = this.slot(id);
+    while (this.keys[i] !== 0 && this.keys[i] !== id) i = (i + 1) & this.mask;
+    if (this.keys[i] === 0) this.size++;
+    this.keys[i] = id;
+    this.values[i] = column;
+  }
+
+  delete(id: number): void {
+    let i = this.slot(id);
+    while (this.keys[i] !== id) {
+      if (this.keys[i] === 0) return;
+      i = (i + 1) & this.mask;
+    }
+    // Shift back every later entry of the run that may sit in the hole.
+    for (let j = (i + 1) & this.mask; this.keys[j] !== 0; j = (j + 1) & this.mask) {
+      const home = this.slot(this.keys[j]);
+      if (((j - home) & this.mask) >= ((j - i) & this.mask)) {
+        this.keys[i] = this.keys[j];
+        this.values[i] = this.values[j];
+        i = j;
+      }
+    }
+    this.keys[i] = 0;
+    this.size--;
+  }
+
+  private slot(id: number): number {
+    return (Math.imul(id | 0, 0x9e3779b1) ^ ((id / 4294967296) | 0)) & this.mask;
+  }
+
+  private resize(capacity: number): void {
+    const keys = this.keys, values = this.values;
+    this.keys = new Float64Array(capacity);
+    this.values = new Int32Array(capacity);
+    this.mask = capacity - 1;
+    this.size = 0;
+    for (let i = 0; i < keys.length; i++) if (keys[i] !== 0) this.set(keys[i], values[i]);
+  }
+}
+
 export class Trails {
   private columns = 0;
   private points!: THREE.DataTexture;
   private looks!: THREE.DataTexture;
-  private column = new Map<number, number>(); // trail id -> its column
+  private column = new Columns(FIRST_COLUMNS * 2); // trail id -> its column
   private seen = new Int32Array(0); // by column: the frame it was last in the view, 0 for free
   private owner = new Float64Array(0); // by column: the trail's id
-  private free: number[] = [];
+  private free = new Int32Array(0); // columns handed back, a stack
+  private freeCount = 0;
   private used = 0; // columns handed out so far (the highest + 1)
   private frame = 0;
+  private time = 0; // the last frame's game time
   private head = 0;
   private sample = -1; // the ring's sample number
   private headRange = { start: 0, count: 0 }; // the one range of the points texture a frame writes
@@ -101,10 +166,14 @@ export class Trails {
 
   update(trails: TrailView[], time: number, camPos: THREE.Vector3): void {
     this.frame++;
+    // Game time that went back (a scene started again) starts every ribbon afresh.
+    let whole = time < this.time;
+    if (whole) this.restart();
+    this.time = time;
     const n = trails.length;
     let fresh = 0;
-    for (let i = 0; i < n; i++) if (!this.column.has(trails[i].id)) fresh++;
-    while (this.used + fresh - this.free.length > this.columns) this.grow(this.columns * 2);
+    for (let i = 0; i < n; i++) if (this.column.get(trails[i].id) < 0) fresh++;
+    while (this.used + fresh - this.freeCount > this.columns) this.grow(this.columns * 2);
     // The ring moves on every SAMPLE seconds: the new newest slot starts empty for every trail.
     const sample = Math.floor(time / SAMPLE);
     const moved = sample !== this.sample;
@@ -117,16 +186,15 @@ export class Trails {
     const row = this.head * this.columns * 4;
     if (moved) for (let c = 0; c < this.used; c++) pts[row + c * 4 + 3] = DEAD;
     // A frame whose row was not drawn (nothing shown) leaves its range waiting: send it all then.
-    let whole = this.points.updateRanges.length > 0;
+    whole ||= this.points.updateRanges.length > 0;
     for (let i = 0; i < n; i++) {
       const tv = trails[i];
       let c = this.column.get(tv.id);
-      if (c === undefined) {
-        c = this.free.length ? this.free.pop()! : this.used++;
+      if (c < 0) {
+        c = this.freeCount > 0 ? this.free[--this.freeCount] : this.used++;
         this.column.set(tv.id, c);
         this.owner[c] = tv.id;
-        for (let s = 0; s < SLOTS; s++) pts[(s * this.columns + c) * 4 + 3] = DEAD; // a fresh ribbon
-        whole = true;
+        looks[(this.columns + c) * 4 + 3] = time; // a fresh ribbon: older points in its column are not its own
       }
       this.seen[c] = this.frame;
       if (tv.emitting) {
@@ -155,7 +223,7 @@ export class Trails {
         this.seen[c] = 0;
         looks[(this.columns + c) * 4 + 2] = 0;
         this.column.delete(this.owner[c]);
-        this.free.push(c);
+        this.free[this.freeCount++] = c;
       }
     }
     if (whole) {
@@ -175,6 +243,16 @@ export class Trails {
     this.mesh.visible = this.shown > 0;
   }
 
+  private restart(): void {
+    (this.points.image.data as Float32Array).fill(DEAD);
+    (this.looks.image.data as Float32Array).fill(0);
+    this.seen.fill(0);
+    this.column = new Columns(this.columns * 2);
+    this.used = 0;
+    this.freeCount = 0;
+    this.sample = -1;
+  }
+
   // Room for `columns` trails: the textures are made again, what they held kept.
   private grow(columns: number): void {
     const points = new Float32Array(columns * SLOTS * 4).fill(DEAD);
@@ -186,11 +264,13 @@ export class Trails {
       this.points.dispose();
       this.looks.dispose();
     }
-    const seen = new Int32Array(columns), owner = new Float64Array(columns);
+    const seen = new Int32Array(columns), owner = new Float64Array(columns), free = new Int32Array(columns);
     seen.set(this.seen);
     owner.set(this.owner);
+    free.set(this.free);
     this.seen = seen;
     this.owner = owner;
+    this.free = free;
     this.columns = columns;
     this.points = new THREE.DataTexture(points, columns, SLOTS, THREE.RGBAFormat, THREE.FloatType);
     this.looks = new THREE.DataTexture(looks, columns, 2, THREE.RGBAFormat, THREE.FloatType);
