@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make play` and `make test`. See README.md.
-.PHONY: setup play test test-native test-asan test-wasm build-release build-asan build-wasm build-web bench clean
+.PHONY: setup play test test-native test-asan test-wasm build-release build-asan build-wasm build-web bench bench-summary clean
 
 JOBS ?= $(shell nproc)
 
@@ -32,6 +32,10 @@ build-web: setup
 
 bench: build-release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
+
+# The headline figures in one JSON object (also build/bench/summary.json): tools/bench-summary.mjs.
+bench-summary: build-release build-wasm
+	@node tools/bench-summary.mjs
 
 play: build-release
 	@./tools/play.sh

@@ -1,9 +1,11 @@
 // The tween step's cost in the wasm build, under node: the workloads of tween_bench.cpp
-// without Google Benchmark. Prints the median time of one tick in microseconds.
-//   node build/wasm/bench/wasm/tween_bench_wasm.js
+// without Google Benchmark. Prints the median time of one tick in microseconds; with --json,
+// only the three figures of the benchmark summary (100k tweens) as one JSON object.
+//   node build/wasm/bench/wasm/tween_bench_wasm.js [--json]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/tween/tween_workload.h"
@@ -29,7 +31,14 @@ double MedianMicros(TweenLoad load, int count, int ticks) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--json") == 0) {
+    const double reference = MedianMicros(TweenLoad::PlainFloats, 100000, 300);
+    const double oneOwner = MedianMicros(TweenLoad::FloatPacked, 100000, 300);
+    const double owners = MedianMicros(TweenLoad::FloatField, 100000, 300);
+    std::printf("{\"reference_us\": %.1f, \"one_owner_us\": %.1f, \"owners_us\": %.1f}\n", reference, oneOwner, owners);
+    return 0;
+  }
   std::printf("%-28s %8s %14s\n", "tweens", "count", "median us/tick");
   for (int l = 0; l < kTweenLoadCount; ++l) {
     TweenLoad load = static_cast<TweenLoad>(l);

@@ -188,6 +188,8 @@ class TwoSlotReference {
     Field("balance", 5, p.balance);
     Text("customersPlaced", p.customersPlaced);
     Field("startPlanesGiven", 2, p.startPlanesGiven);
+    Field("lastSaveTime", 5, p.lastSaveTime);
+    Field("recentEarningsPerMinute", 5, p.recentEarningsPerMinute);
     std::memcpy(buf_ + kHeader, &count_, 4);
   }
   void Put32(std::uint32_t v) {
