@@ -11,7 +11,7 @@ void SetObjectEndHook(ObjectEndHook hook) { endHook = hook; }
 void Object::MarkDestroyed() {
   if (!liveness_->object) return;
   liveness_->object = nullptr;
-  if (watched_ && endHook) endHook(*this);
+  if (watchers_ > 0 && endHook) endHook(*this);
 }
 
 Object::Object() : liveness_(std::make_shared<Liveness>()), id_(nextId++) { liveness_->object = this; }

@@ -44,9 +44,12 @@ class Object {
 
   const std::shared_ptr<Liveness>& LivenessBlock() const { return liveness_; }
 
-  // Asks for the end hook (SetObjectEndHook) to be called when this object is destroyed. A
-  // watched object stays watched.
-  void Watch() const { watched_ = true; }
+  // Asks for the end hook (SetObjectEndHook) to be called when this object is destroyed while
+  // any Watch is not matched by an Unwatch. A service watches an object once for each thing it
+  // keeps on it (a tween), so the object itself says whether it has any.
+  void Watch() const { ++watchers_; }
+  void Unwatch() const { --watchers_; }
+  std::uint32_t watchers() const { return watchers_; }
 
  protected:
   friend class Lifecycle;
@@ -59,7 +62,7 @@ class Object {
   std::shared_ptr<Liveness> liveness_;
   std::uint64_t id_;
   std::string name_;
-  mutable bool watched_ = false;
+  mutable std::uint32_t watchers_ = 0;
 };
 
 template <class T>

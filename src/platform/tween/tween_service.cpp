@@ -72,57 +72,6 @@ TweenService::~TweenService() { std::erase(Services(), this); }
 
 // ---------------------------------------------------------------- targets
 
-std::size_t TweenService::TargetTable::Home(const Object* key) const {
-  auto k = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
-  k ^= k >> 29;
-  k *= 0x9e3779b97f4a7c15ull;
-  return static_cast<std::size_t>(k >> 20) & (entries_.size() - 1);
-}
-
-std::uint32_t* TweenService::TargetTable::Find(const Object* key) {
-  if (count_ == 0) return nullptr;
-  for (std::size_t i = Home(key);; i = (i + 1) & (entries_.size() - 1)) {
-    Entry& e = entries_[i];
-    if (e.key == key) return &e.count;
-    if (!e.key) return nullptr;
-  }
-}
-
-std::uint32_t& TweenService::TargetTable::Insert(const Object* key) {
-  if ((count_ + 1) * 2 > entries_.size()) {
-    std::vector<Entry> old = std::move(entries_);
-    entries_.assign(std::max<std::size_t>(64, old.size() * 2), Entry{});
-    count_ = 0;
-    for (const Entry& e : old)
-      if (e.key) Insert(e.key) = e.count;
-  }
-  std::size_t i = Home(key);
-  while (entries_[i].key) i = (i + 1) & (entries_.size() - 1);
-  entries_[i] = {key, 0};
-  ++count_;
-  return entries_[i].count;
-}
-
-void TweenService::TargetTable::Erase(const Object* key) {
-  const std::size_t mask = entries_.size() - 1;
-  std::size_t i = Home(key);
-  while (entries_[i].key != key) {
-    if (!entries_[i].key) return;
-    i = (i + 1) & mask;
-  }
-  // Backward-shift deletion: the entries after it that would not be found past the gap move up.
-  for (std::size_t j = (i + 1) & mask; entries_[j].key; j = (j + 1) & mask) {
-    const std::size_t home = Home(entries_[j].key);
-    const bool movable = i <= j ? (home <= i || home > j) : (home <= i && home > j);
-    if (movable) {
-      entries_[i] = entries_[j];
-      i = j;
-    }
-  }
-  entries_[i] = Entry{};
-  --count_;
-}
-
 void TweenService::TargetEnded(Object& target) {
   for (TweenService* s : Services()) s->KillTarget(target);
 }
@@ -174,9 +123,6 @@ TweenKey TweenService::Add(Kind kind, Object& target, float duration) {
   }
   std::uint64_t serial = nextSerial++;
   target.Watch();
-  std::uint32_t* count = targets_.Find(&target);
-  if (!count) count = &targets_.Insert(&target);
-  ++*count;
   Record r;
   r.duration = duration > 0 ? duration : 0;  // negative and NaN durations are instant
   r.kind = kind;
@@ -218,8 +164,7 @@ void TweenService::MarkDead(std::uint32_t index) {
   r.flags = static_cast<std::uint16_t>((flags | kDead) & ~kFinishing);
   ++deadCount_;
   std::uint32_t s = info_[index].slot;
-  std::uint32_t* count = targets_.Find(info_[index].target);
-  if (--*count == 0) targets_.Erase(info_[index].target);
+  info_[index].target->Unwatch();
   info_[index].target = nullptr;
   SetTag(index, 0);
   slots_[s].serial = 0;
@@ -237,14 +182,14 @@ void TweenService::MarkDead(std::uint32_t index) {
 }
 
 void TweenService::Compact() {
+  // The records before the first ended one stay where they are.
   std::size_t w = 0;
-  for (std::size_t i = 0; i < records_.size(); ++i) {
+  while (w < records_.size() && !(records_[w].flags & kDead)) ++w;
+  for (std::size_t i = w; i < records_.size(); ++i) {
     if (records_[i].flags & kDead) continue;
-    if (w != i) {
-      records_[w] = records_[i];
-      wide_[w] = wide_[i];
-      info_[w] = info_[i];
-    }
+    records_[w] = records_[i];
+    wide_[w] = wide_[i];
+    info_[w] = info_[i];
     slots_[info_[w].slot].index = static_cast<std::uint32_t>(w);
     ++w;
   }
@@ -669,10 +614,8 @@ int TweenService::Kill(std::string_view id) {
 
 int TweenService::Kill(const Object& target) {
   // Rare (a target dies while tweens still run on it): the records that name it are looked
-  // for; MarkDead counts them down, and the count goes once none is left.
-  const std::uint32_t* running = targets_.Find(&target);
-  if (!running) return 0;
-  const std::uint32_t left = *running;
+  // for, and only while its watchers (its tweens, in every service) are not all found.
+  const std::uint32_t left = target.watchers();
   std::uint32_t count = 0;
   for (std::size_t i = 0; i < info_.size() && count < left; ++i) {
     if (info_[i].target == &target) {

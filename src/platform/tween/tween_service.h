@@ -3,8 +3,9 @@
 // engine (Engine::tweens()); game code creates tweens through tween.h and uses the service for
 // the operations on ids. One thread.
 //
-// Lifetime. A tween's target is watched (Object::Watch): when it is destroyed, the object end
-// hook ends every tween on it at once, so the step itself never asks whether a target lives.
+// Lifetime. A tween's target is watched (Object::Watch) while the tween runs: when it is
+// destroyed, the object end hook ends every tween on it at once, so the step itself never asks
+// whether a target lives, and the target's own count of watchers says whether it has tweens.
 //
 //   Engine::Current().tweens().Complete("punchTween");       // jump to the end, no actions
 //   Tween::PunchScale(img, Vector3::One() * 0.05f, 0.5f, 1, 1).SetId("punchTween");
@@ -154,27 +155,11 @@ class TweenService {
   };
   // Beside each record (same index in info_).
   struct Info {
-    Object* target = nullptr;  // alive while the tween runs (the end hook ends it first)
+    Object* target = nullptr;  // alive while the tween runs (the end hook ends it first); watched
     std::int32_t loops = 1;    // -1: endless
     std::uint32_t loop = 0;    // loops completed (endless loops count modulo 2^32)
     std::uint32_t slot = 0;
     std::uint32_t tag = 0;     // interned id, 0 for none
-  };
-  // How many running tweens each target has (a target with none is not in it).
-  class TargetTable {
-   public:
-    std::uint32_t* Find(const Object* target);
-    std::uint32_t& Insert(const Object* target);  // a new entry, count 0
-    void Erase(const Object* target);
-
-   private:
-    struct Entry {
-      const Object* key = nullptr;
-      std::uint32_t count = 0;
-    };
-    std::size_t Home(const Object* key) const;
-    std::vector<Entry> entries_;  // open addressing, a power of two long
-    std::size_t count_ = 0;
   };
   static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
   // Lists of tweens through their slots: one per id.
@@ -237,7 +222,6 @@ class TweenService {
   int deadCount_ = 0;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
-  TargetTable targets_;
   std::vector<Link> tagLinks_;  // by slot: the other tweens with the same id
   std::vector<std::uint32_t> tagHeads_;  // by tag
   std::vector<std::uint32_t> scratch_;

@@ -108,6 +108,7 @@ class BinaryViewWriter::Strings {
 // The records of each kind, written while the scan visits the objects (their kinds come
 // interleaved), put together at the end.
 struct BinaryViewWriter::Sections {
+  explicit Sections(Strings& s) : strings(s) {}
   Strings& strings;
   std::vector<std::uint32_t> camera, renderers, texts, effects, animators, trails, ui;
   std::uint32_t counts[6] = {};
@@ -173,7 +174,7 @@ struct BinaryViewWriter::Sections {
 };
 
 BinaryViewWriter::BinaryViewWriter()
-    : strings_(std::make_unique<Strings>()), sections_(std::make_unique<Sections>(Sections{*strings_})) {}
+    : strings_(std::make_unique<Strings>()), sections_(std::make_unique<Sections>(*strings_)) {}
 BinaryViewWriter::~BinaryViewWriter() = default;
 
 void BinaryViewWriter::Reset() { strings_->Clear(); }
