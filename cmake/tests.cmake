@@ -7,6 +7,12 @@ set(gtest_disable_pthreads ${EMSCRIPTEN} CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+# What the suites share, compiled once per preset: reading and editing JSON (tests/content_edit.h),
+# the only test code that compiles the JSON library.
+add_library(tarmac_test_support STATIC ${PROJECT_SOURCE_DIR}/tests/content_edit.cpp)
+target_link_libraries(tarmac_test_support PUBLIC tarmac_flags GTest::gtest PRIVATE tarmac_json)
+target_include_directories(tarmac_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+
 file(GLOB _test_dirs LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/*)
 foreach(dir ${_test_dirs})
   if(NOT IS_DIRECTORY ${dir})
@@ -24,7 +30,7 @@ foreach(dir ${_test_dirs})
   endif()
   add_executable(${target} ${srcs})
   tarmac_link_layers(${target} ${layers})
-  target_link_libraries(${target} PRIVATE tarmac_json GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE tarmac_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE
     TARMAC_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TARMAC_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
