@@ -1,6 +1,7 @@
 // Building what a file describes: a scene's objects, a template's tree, an asset of its type,
 // and the components on each object (their fields are set afterwards, value.cpp).
-#include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/content/session.h"
 #include "platform/core/object_template.h"
@@ -9,7 +10,8 @@
 namespace tarmac {
 namespace {
 
-std::string NameOf(const ContentValue& j, std::string fallback = "Object") {
+// An object's "name", or `fallback` when it gives none.
+std::string_view NameOf(const ContentValue& j, std::string_view fallback = "Object") {
   if (j.IsObject()) {
     const ContentValue* it = j.Find("name");
     if (it && it->IsString()) return it->string();
@@ -37,7 +39,7 @@ void ContentLoader::Session::BuildScene(ContentDoc& d) {
     if (key == "objects")
       objects = &val;
     else
-      Report(d, "", key, "unknown key '" + key + "' (a scene has: objects)");
+      Report(d, "", Excerpt(key), "unknown key " + Quote(key) + " (a scene has: objects)");
   }
   if (!objects) return;
   if (!objects->IsList()) {
@@ -55,7 +57,8 @@ void ContentLoader::Session::BuildTemplate(ContentDoc& d) {
   auto tmpl = std::make_unique<ObjectTemplate>();
   tmpl->SetName(BaseName(d.name));
   std::unique_ptr<SceneObject> root;
-  BuildObject(d, d.data, nullptr, &root, NameOf(d.data, BaseName(d.name)), 0);
+  const std::string fallback = BaseName(d.name);
+  BuildObject(d, d.data, nullptr, &root, Excerpt(NameOf(d.data, fallback)), 0);
   d.tops.push_back(root.get());
   tmpl->SetRoot(std::move(root));
   d.asset = tmpl.get();
@@ -74,7 +77,7 @@ void ContentLoader::Session::BuildAsset(ContentDoc& d) {
     else if (key == "fields")
       d.assetFields = &val;
     else
-      Report(d, "", key, "unknown key '" + key + "' (an asset has: type, fields)");
+      Report(d, "", Excerpt(key), "unknown key " + Quote(key) + " (an asset has: type, fields)");
   }
   if (!type || !type->IsString()) {
     Report(d, "", "type", type ? "expected the asset's type name, " + Got(*type) : "an asset needs a \"type\"");
@@ -84,8 +87,8 @@ void ContentLoader::Session::BuildAsset(ContentDoc& d) {
   const TypeInfo* info = ComponentRegistry::Global().Find(typeName);
   if (!info || !info->isAsset || !info->createAsset) {
     std::string why =
-        !info ? "unknown asset type '" + typeName + "'"
-              : "'" + typeName + "' is " + (info->isRecord ? "a record" : "a component") + " type, not an asset type";
+        !info ? "unknown asset type " + Quote(typeName)
+              : Quote(typeName) + " is " + (info->isRecord ? "a record" : "a component") + " type, not an asset type";
     Report(d, "", "type", why);
     return;
   }
@@ -102,23 +105,24 @@ void ContentLoader::Session::BuildAsset(ContentDoc& d) {
 // Children (or a scene's roots): paths get "[i]" where siblings share a name.
 void ContentLoader::Session::BuildList(ContentDoc& d, const ContentValue& list, SceneObject* parent,
                                        const std::string& parentPath, const std::string& key, int depth) {
-  std::map<std::string, int> counts;
-  for (auto& item : list.items()) counts[NameOf(item)]++;
+  std::unordered_map<std::string_view, int> counts;
+  for (auto& item : list.items()) counts[NameOf(item)]++;  // views into the document
   for (size_t i = 0; i < list.size(); ++i) {
     const ContentValue& item = list[i];
     if (!item.IsObject()) {
       Report(d, parentPath, key + "[" + std::to_string(i) + "]", "expected an object, " + Got(item));
       continue;
     }
-    std::string name = NameOf(item);
-    std::string segment = counts[name] > 1 ? name + "[" + std::to_string(i) + "]" : name;
+    std::string_view name = NameOf(item);
+    std::string segment = counts[name] > 1 ? Excerpt(name) + "[" + std::to_string(i) + "]" : Excerpt(name);
     BuildObject(d, item, parent, nullptr, parentPath.empty() ? segment : parentPath + "/" + segment, depth);
   }
 }
 
 void ContentLoader::Session::BuildObject(ContentDoc& d, const ContentValue& j, SceneObject* parent,
                                          std::unique_ptr<SceneObject>* inertRoot, const std::string& path, int depth) {
-  std::string name = NameOf(j, inertRoot ? BaseName(d.name) : "Object");
+  const std::string fallback = inertRoot ? BaseName(d.name) : "Object";
+  std::string name(NameOf(j, fallback));
   SceneObject* obj;
   if (d.scene) {
     obj = &d.scene->CreateObject(name, parent);
@@ -142,7 +146,7 @@ void ContentLoader::Session::BuildObject(ContentDoc& d, const ContentValue& j, S
       if (!val.IsString() || val.string().empty()) {
         Report(d, path, key, "expected a non-empty string, " + Got(val));
       } else if (!d.ids.emplace(val.string(), obj).second) {
-        Report(d, path, key, "the id '" + val.string() + "' is used by another object of this file");
+        Report(d, path, key, "the id " + Quote(val.string()) + " is used by another object of this file");
       }
     } else if (key == "tag") {
       if (val.IsString())
@@ -161,8 +165,8 @@ void ContentLoader::Session::BuildObject(ContentDoc& d, const ContentValue& j, S
     } else if (key == "children") {
       children = &val;
     } else {
-      Report(d, path, key,
-             "unknown key '" + key + "' (an object has: name, id, tag, active, transform, components, children)");
+      Report(d, path, Excerpt(key),
+             "unknown key " + Quote(key) + " (an object has: name, id, tag, active, transform, components, children)");
     }
   }
   if (components) {
@@ -174,8 +178,9 @@ void ContentLoader::Session::BuildObject(ContentDoc& d, const ContentValue& j, S
   if (children) {
     if (!children->IsList()) {
       Report(d, path, "children", "expected a list of objects, " + Got(*children));
-    } else if (depth + 1 >= kMaxObjectDepth) {
-      Report(d, path, "children", "objects are nested more than " + std::to_string(kMaxObjectDepth) + " levels deep");
+    } else if (depth + 1 >= ContentLoader::kMaxObjectDepth) {
+      Report(d, path, "children",
+             "objects are nested more than " + std::to_string(ContentLoader::kMaxObjectDepth) + " levels deep");
     } else {
       BuildList(d, *children, obj, path, "children", depth + 1);
     }
@@ -192,9 +197,9 @@ void ContentLoader::Session::ReadTransform(ContentDoc& d, const ContentValue& t,
   for (auto& [key, val] : t.members()) {
     float v[3];
     std::string why;
-    std::string field = "transform." + key;
+    std::string field = "transform." + Excerpt(key);
     if (key != "position" && key != "rotation" && key != "scale") {
-      Report(d, path, field, "unknown key '" + key + "' (a transform has: position, rotation, scale)");
+      Report(d, path, field, "unknown key " + Quote(key) + " (a transform has: position, rotation, scale)");
     } else if (!ReadFloats(val, 3, v, why, key == "rotation" ? "Euler angles in degrees [x, y, z]" : "[x, y, z]")) {
       Report(d, path, field, why);
     } else if (key == "position") {
@@ -225,7 +230,7 @@ void ContentLoader::Session::BuildComponent(ContentDoc& d, const ContentValue& j
     else if (key == "enabled")
       enabled = &val;
     else
-      Report(d, path, slot + "." + key, "unknown key '" + key + "' (a component has: type, enabled, fields)");
+      Report(d, path, slot + "." + Excerpt(key), "unknown key " + Quote(key) + " (a component has: type, enabled, fields)");
   }
   if (!type || !type->IsString()) {
     Report(d, path, slot + ".type",
@@ -236,8 +241,8 @@ void ContentLoader::Session::BuildComponent(ContentDoc& d, const ContentValue& j
   const TypeInfo* info = ComponentRegistry::Global().Find(typeName);
   if (!info || !info->createComponent) {
     std::string why =
-        !info ? "unknown component type '" + typeName + "'"
-              : "'" + typeName + "' is " + (info->isAsset ? "an asset" : "a record") + " type, not a component type";
+        !info ? "unknown component type " + Quote(typeName)
+              : Quote(typeName) + " is " + (info->isAsset ? "an asset" : "a record") + " type, not a component type";
     Report(d, path, slot, why);
     return;
   }

@@ -2,8 +2,15 @@
 // session each of them runs (reading the files it names, keeping or removing what it built).
 #include "platform/content/loader.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/content/session.h"
 #include "platform/core/log.h"
@@ -29,7 +36,7 @@ bool IsSafeName(std::string_view name, std::string& why) {
   }
   if (name.front() == '/' || name.find('\\') != std::string_view::npos || name.find(':') != std::string_view::npos ||
       name.find('\0') != std::string_view::npos) {
-    why = "'" + std::string(name) + "' is not a relative path inside the assets folder";
+    why = Quote(std::string(name)) + " is not a relative path inside the assets folder";
     return false;
   }
   size_t start = 0;
@@ -38,7 +45,7 @@ bool IsSafeName(std::string_view name, std::string& why) {
     std::string_view part =
         name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part.empty() || part == "." || part == "..") {
-      why = "'" + std::string(name) + "' is not a relative path inside the assets folder";
+      why = Quote(std::string(name)) + " is not a relative path inside the assets folder";
       return false;
     }
     if (slash == std::string_view::npos) break;
@@ -83,12 +90,13 @@ Asset* ContentLoader::Session::Acquire(ContentKind kind, std::string_view name, 
     return nullptr;
   }
   std::string path = loader_.PathOf(kind, name);
-  std::optional<std::string> text = loader_.reader_(path);
-  if (!text) {
+  FileText file = loader_.Read(path, /*named=*/true);
+  if (!file.text) {
     byKey_[key] = nullptr;
-    why = "there is no file " + path;
+    why = file.why;
     return nullptr;
   }
+  std::optional<std::string>& text = file.text;
   ContentDoc& d = NewDoc(kind, path, std::string(name));
   byKey_[key] = &d;
   depth_++;
@@ -108,9 +116,10 @@ void ContentLoader::Session::Conclude() {
   bool keep = keep_ && problems.empty();
   for (auto& d : docs) {
     if (d->kind == ContentKind::Scene) {
+      // Last root first: each is then the last of the scene's roots, and taking it is quick.
       if (!keep)
-        for (auto& r : d->sceneRoots)
-          if (SceneObject* o = r.Get()) d->scene->engine().DestroyNow(*o);
+        for (auto r = d->sceneRoots.rbegin(); r != d->sceneRoots.rend(); ++r)
+          if (SceneObject* o = r->Get()) d->scene->engine().DestroyNow(*o);
     } else if (keep && d->owned) {
       loader_.assets_.Add(d->name, std::move(d->owned));
     }
@@ -148,21 +157,132 @@ bool ContentLoader::Session::Parse(ContentDoc& d, std::string_view text) {
 
 // ---------------------------------------------------------------- the loader
 
+namespace {
+
+std::string TooLarge(const std::string& path, std::uint64_t bytes) {
+  return path + " has " + std::to_string(bytes) + " bytes; a content file has at most " +
+         std::to_string(ContentLoader::kMaxFileBytes) + " (16 MiB)";
+}
+
+struct DiskRead {
+  std::optional<std::string> text;
+  std::string why;
+  bool missing = false;  // no such file
+};
+
+DiskRead Unreadable(const std::string& path, int err) {
+  DiskRead r;
+  r.missing = err == ENOENT || err == ENOTDIR;
+  r.why = r.missing ? "there is no file " + path : "cannot read " + path + " (" + std::strerror(err) + ")";
+  return r;
+}
+
+// The real path of `path` (links resolved), or empty when it has none.
+std::string RealPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return {};
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
+// Reads a regular file of at most kMaxFileBytes; `root`, when given, is the folder the file
+// must lie in once links are resolved.
+DiskRead ReadDiskFile(const std::string& path, const std::string* root) {
+  DiskRead r;
+  std::string open = path;
+  if (root) {
+    std::string real = RealPath(path);
+    if (real.empty()) return Unreadable(path, errno);
+    std::string top = RealPath(root->empty() ? "." : *root);
+    if (top.empty() || (top != "/" && real.compare(0, top.size() + 1, top + "/") != 0)) {
+      r.why = path + " leads outside the assets folder (to " + real + ")";
+      return r;
+    }
+    open = real;  // what was checked is what is read
+  }
+  // Non-blocking: a pipe without a writer must not hold the load up; it is refused below.
+  int fd = ::open(open.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return Unreadable(path, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    r = Unreadable(path, errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    r.why = path + " is a folder, not a file";
+  } else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+    r.why = path + " is a pipe, not a file";
+  } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+    r.why = path + " is a device, not a file";
+  } else if (!S_ISREG(st.st_mode)) {
+    r.why = path + " is not a regular file";
+  } else if (static_cast<std::uint64_t>(st.st_size) > ContentLoader::kMaxFileBytes) {
+    r.why = TooLarge(path, static_cast<std::uint64_t>(st.st_size));
+  } else {
+    // Read with the bound, whatever the size said: the file may be growing.
+    std::string text(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    int failed = 0;  // errno of a failed read
+    while (true) {
+      if (got == text.size()) {
+        if (text.size() > ContentLoader::kMaxFileBytes) break;
+        text.resize(std::min(text.size() + 4096, ContentLoader::kMaxFileBytes + 1));
+      }
+      ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        failed = errno;
+        break;
+      }
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    if (failed) {
+      r = Unreadable(path, failed);
+    } else if (got > ContentLoader::kMaxFileBytes) {
+      r.why = TooLarge(path, got);
+    } else {
+      text.resize(got);
+      r.text = std::move(text);
+    }
+  }
+  ::close(fd);
+  return r;
+}
+
+}  // namespace
 
 std::optional<std::string> ContentLoader::ReadFromDisk(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return s.str();
+  return ReadDiskFile(path, nullptr).text;
+}
+
+ContentLoader::FileText ContentLoader::Read(const std::string& path, bool named) const {
+  FileText out;
+  if (diskReader_) {
+    DiskRead r = ReadDiskFile(path, named ? &root_ : nullptr);
+    out.text = std::move(r.text);
+    out.why = std::move(r.why);
+    out.missing = r.missing;
+    return out;
+  }
+  out.text = reader_(path);
+  if (!out.text) {
+    out.why = "there is no file " + path;
+    out.missing = true;
+  } else if (out.text->size() > kMaxFileBytes) {
+    out.why = TooLarge(path, out.text->size());
+    out.text.reset();
+  }
+  return out;
 }
 
 ContentLoader::ContentLoader(std::string assetsRoot) : root_(std::move(assetsRoot)), reader_(&ReadFromDisk) {}
 
 ContentLoader::~ContentLoader() = default;
 
-void ContentLoader::SetFileReader(FileReader reader) { reader_ = reader ? std::move(reader) : FileReader(&ReadFromDisk); }
+void ContentLoader::SetFileReader(FileReader reader) {
+  diskReader_ = !reader;
+  reader_ = reader ? std::move(reader) : FileReader(&ReadFromDisk);
+}
 
 std::string ContentLoader::PathOf(ContentKind kind, std::string_view name) const {
   switch (kind) {
@@ -233,11 +353,14 @@ ContentReport ContentLoader::LoadScene(std::string_view name, Scene& into) {
     return report;
   }
   std::string path = PathOf(ContentKind::Scene, name);
-  std::optional<std::string> text = reader_(path);
+  FileText file = Read(path, /*named=*/true);
+  std::optional<std::string>& text = file.text;
   if (!text) {
     ContentReport report;
     report.file = path;
-    report.problems.push_back({path, "", "", "there is no scene " + Quote(name) + " (cannot read the file)"});
+    report.problems.push_back({path, "", "",
+                               file.missing ? "there is no scene " + Quote(name) + " (cannot read the file)"
+                                       : "scene " + Quote(name) + " cannot be loaded: " + file.why});
     Finish(report, true);
     return report;
   }
@@ -293,9 +416,11 @@ ContentReport ContentLoader::Validate(const std::string& path) {
     return report;
   }
   report.kind = *kind;
-  std::optional<std::string> text = reader_(path);
+  // A file of the assets folder must stay in it; one named from elsewhere is checked as given.
+  FileText file = Read(path, /*named=*/!NameOfFile(path).empty());
+  std::optional<std::string>& text = file.text;
   if (!text) {
-    report.problems.push_back({path, "", "", "cannot read the file"});
+    report.problems.push_back({path, "", "", file.missing ? "cannot read the file" : file.why});
     return report;
   }
   return ValidateText(*text, path, *kind);

@@ -19,7 +19,7 @@ Component* PickComponent(SceneObject& obj, const std::string& type, const std::f
     has.emplace_back(c->TypeName());
     if (!type.empty() ? c->TypeName() == type : fits(*c)) return c.get();
   }
-  why = "'" + obj.name() + "' has no " + (type.empty() ? what : type) + " component" +
+  why = Quote(obj.name()) + " has no " + (type.empty() ? what : type) + " component" +
         (has.empty() ? " (it has none)" : " (it has: " + JoinNames(has) + ")");
   return nullptr;
 }
@@ -50,44 +50,64 @@ SceneObject* ContentLoader::Session::FindObject(ContentDoc& d, std::string_view 
   if (!ref.empty() && ref.front() == '#') {
     auto it = d.ids.find(ref.substr(1));
     if (it != d.ids.end()) return it->second;
-    why = "no object has the id '" + std::string(ref.substr(1)) + "'";
+    why = "no object has the id " + Quote(std::string(ref.substr(1)));
     return nullptr;
   }
   if (ref.empty()) {
     why = "the object path is empty";
     return nullptr;
   }
-  std::vector<SceneObject*> level = d.tops;
-  SceneObject* cur = nullptr;
+  const SceneObject* parent = nullptr;  // the top of the file
   std::string walked;
   size_t start = 0;
   while (true) {
     size_t slash = ref.find('/', start);
     std::string_view part = ref.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-    SceneObject* match = nullptr;
-    int count = 0;
-    for (SceneObject* o : level)
-      if (o && o->name() == part) {
-        if (!match) match = o;
-        count++;
-      }
-    std::string where = walked.empty() ? std::string("at the top of the file") : "under '" + walked + "'";
+    auto [match, count] = Named(d, parent, part);
+    std::string where = walked.empty() ? std::string("at the top of the file") : "under " + Quote(walked);
     if (count == 0) {
-      why = "no object at path '" + std::string(ref) + "' (nothing named '" + std::string(part) + "' " + where + ")";
+      why = "no object at path " + Quote(std::string(ref)) + " (nothing named " + Quote(std::string(part)) + " " + where + ")";
       return nullptr;
     }
     if (count > 1) {
-      why = "the path '" + std::string(ref) + "' is ambiguous: " + std::to_string(count) + " objects named '" +
-            std::string(part) + "' " + where + "; give the one you mean an \"id\" and refer to \"#id\"";
+      why = "the path " + Quote(std::string(ref)) + " is ambiguous: " + std::to_string(count) + " objects named " +
+            Quote(part) + " " + where + "; give the one you mean an \"id\" and refer to \"#id\"";
       return nullptr;
     }
-    cur = match;
     walked = walked.empty() ? std::string(part) : walked + "/" + std::string(part);
-    if (slash == std::string_view::npos) return cur;
-    level.clear();
-    for (auto& ch : cur->children()) level.push_back(ch.get());
+    if (slash == std::string_view::npos) return match;
+    parent = match;
     start = slash + 1;
   }
+}
+
+ContentDoc::NameCount ContentLoader::Session::Named(ContentDoc& d, const SceneObject* parent, std::string_view name) {
+  // Small levels are scanned; large ones (a scene of many roots) are indexed once, so that
+  // resolving every reference of a file stays linear in its size.
+  constexpr size_t kScan = 16;
+  auto scan = [&](auto& list, auto get) {
+    ContentDoc::NameCount found;
+    if (list.size() > kScan) {
+      auto& index = d.names[parent];
+      if (index.empty())
+        for (auto& item : list) {
+          SceneObject* o = get(item);
+          auto& entry = index[o->name()];
+          if (!entry.first) entry.first = o;
+          entry.count++;
+        }
+      if (auto it = index.find(name); it != index.end()) found = it->second;
+      return found;
+    }
+    for (auto& item : list)
+      if (SceneObject* o = get(item); o && o->name() == name) {
+        if (!found.first) found.first = o;
+        found.count++;
+      }
+    return found;
+  };
+  if (!parent) return scan(d.tops, [](SceneObject* o) { return o; });
+  return scan(parent->children(), [](const std::unique_ptr<SceneObject>& o) { return o.get(); });
 }
 
 void ContentLoader::Session::SetRef(ContentDoc& d, const FieldInfo& f, void* addr, const ContentValue& v,
@@ -116,11 +136,11 @@ void ContentLoader::Session::SetRef(ContentDoc& d, const FieldInfo& f, void* add
                                 : key == "component" ? &component
                                                      : nullptr;
     if (!slot) {
-      fail("unknown key '" + key + "' in a reference (expected " + std::string(form) + ")");
+      fail("unknown key " + Quote(key) + " in a reference (expected " + std::string(form) + ")");
       return;
     }
     if (!val.IsString()) {
-      fail("'" + key + "' takes a string, " + Got(val));
+      fail(Quote(key) + " takes a string, " + Got(val));
       return;
     }
     *slot = &val;
@@ -142,27 +162,27 @@ void ContentLoader::Session::SetRef(ContentDoc& d, const FieldInfo& f, void* add
     }
     target = Acquire(ContentKind::Asset, name, why);
     if (!target) {
-      fail("asset '" + name + "' cannot be used: " + why);
+      fail("asset " + Quote(name) + " cannot be used: " + why);
       return;
     }
-    targetDesc = "asset '" + name + "'";
+    targetDesc = "asset " + Quote(name);
   } else {
     SceneObject* obj = nullptr;
     if (tmpl) {
       const std::string& name = tmpl->string();
       Asset* a = Acquire(ContentKind::Template, name, why);
       if (!a) {
-        fail("template '" + name + "' cannot be used: " + why);
+        fail("template " + Quote(name) + " cannot be used: " + why);
         return;
       }
       auto* t = static_cast<ObjectTemplate*>(a);
       if (f.kind == FieldKind::AssetRef) {
         target = t;
       } else if (!(obj = t->root())) {
-        fail("template '" + name + "' has no object");
+        fail("template " + Quote(name) + " has no object");
         return;
       }
-      targetDesc = "template '" + name + "'";
+      targetDesc = "template " + Quote(name);
     } else {
       if (f.kind == FieldKind::AssetRef) {
         fail("this field refers to an asset (" + f.refType + "), not to an object; expected {\"asset\": name}");
@@ -173,7 +193,7 @@ void ContentLoader::Session::SetRef(ContentDoc& d, const FieldInfo& f, void* add
         fail(why);
         return;
       }
-      targetDesc = "object '" + object->string() + "'";
+      targetDesc = "object " + Quote(object->string());
     }
     if (obj) {
       if (f.kind == FieldKind::ObjectRef) {
@@ -235,10 +255,10 @@ void ContentLoader::Session::BindEvent(ContentDoc& d, const FieldInfo& f, void* 
                                : key == "op"        ? &op
                                                     : nullptr;
       if (!s) {
-        fail("unknown key '" + key + "' (a target has: object, component, op, arg)");
+        fail("unknown key " + Quote(key) + " (a target has: object, component, op, arg)");
         bad = true;
       } else if (!val.IsString()) {
-        fail("'" + key + "' takes a string, " + Got(val));
+        fail(Quote(key) + " takes a string, " + Got(val));
         bad = true;
       } else {
         *s = &val;
@@ -269,12 +289,12 @@ void ContentLoader::Session::BindEvent(ContentDoc& d, const FieldInfo& f, void* 
           count++;
         }
       if (count > 1) {
-        fail("several components of '" + obj->name() + "' have an operation '" + opName +
-             "'; name the one you mean with \"component\"");
+        fail("several components of " + Quote(obj->name()) + " have an operation " + Quote(opName) +
+             "; name the one you mean with \"component\"");
         continue;
       }
       if (!target)
-        why = "no component of '" + obj->name() + "' has an operation '" + opName + "'" + OperationList(*obj);
+        why = "no component of " + Quote(obj->name()) + " has an operation " + Quote(opName) + OperationList(*obj);
     }
     if (!target) {
       fail(why);
@@ -286,7 +306,7 @@ void ContentLoader::Session::BindEvent(ContentDoc& d, const FieldInfo& f, void* 
       std::vector<std::string> ops;
       if (ti)
         for (auto& o : ti->operations) ops.push_back(o.name);
-      fail(std::string(target->TypeName()) + " has no operation '" + opName + "'" +
+      fail(std::string(target->TypeName()) + " has no operation " + Quote(opName) +
            (ops.empty() ? " (it registers none)" : " (its operations: " + JoinNames(ops) + ")"));
       continue;
     }
@@ -313,15 +333,18 @@ void ContentLoader::Session::Check() {
       for (auto& c : d->comps)
         if (Component* comp = c.alive.Get()) comp->OnEditorEdit();
   for (auto& d : docs) {
+    // What the rules of this file look up is found once for all of them.
+    SceneObject* home = d->kind == ContentKind::Template && !d->tops.empty() ? d->tops.front() : nullptr;
+    ContentRuleFile index(d->tops, home);
     for (auto& c : d->comps) {
       Component* comp = c.alive.Get();
       if (!comp || c.type->rules.empty()) continue;
-      ContentRuleContext ctx(problems, d->file, c.objectPath, c.type->name + ".", &comp->gameObject(), d->tops);
+      ContentRuleContext ctx(problems, index, d->file, c.objectPath, c.type->name + ".", &comp->gameObject());
       for (auto& rule : c.type->rules)
         if (c.alive) rule(*comp, ctx);
     }
     if (d->kind == ContentKind::Asset && d->asset && d->assetType && !d->assetType->rules.empty()) {
-      ContentRuleContext ctx(problems, d->file, "", d->assetType->name + ".", nullptr, {});
+      ContentRuleContext ctx(problems, index, d->file, "", d->assetType->name + ".", nullptr);
       for (auto& rule : d->assetType->rules) rule(*d->asset, ctx);
     }
   }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/content/loader.h"
@@ -20,7 +21,6 @@
 
 namespace tarmac {
 
-constexpr int kMaxObjectDepth = 128;  // nesting of children
 constexpr int kMaxAcquireDepth = 64;  // files pulling in files
 constexpr std::string_view kSceneSuffix = ".scene.json";
 constexpr std::string_view kTemplateSuffix = ".template.json";
@@ -41,6 +41,12 @@ struct ContentDoc {
 
   std::vector<SceneObject*> tops;                        // scene roots, or the template root
   std::map<std::string, SceneObject*, std::less<>> ids;  // "id" values
+  // Names of the children of an object (null: the top of the file), for levels too large to scan.
+  struct NameCount {
+    SceneObject* first = nullptr;
+    int count = 0;
+  };
+  std::map<const SceneObject*, std::unordered_map<std::string_view, NameCount>> names;
   int objectCount = 0;
   struct Comp {
     Component* component;
@@ -105,6 +111,7 @@ class ContentLoader::Session {
 
   // resolve.cpp: references
   SceneObject* FindObject(ContentDoc& d, std::string_view ref, std::string& why);
+  ContentDoc::NameCount Named(ContentDoc& d, const SceneObject* parent, std::string_view name);
   void SetRef(ContentDoc& d, const FieldInfo& f, void* addr, const ContentValue& v, const std::string& path,
               const std::string& field);
   void BindEvent(ContentDoc& d, const FieldInfo& f, void* addr, const ContentValue& v, const std::string& path,

@@ -28,9 +28,13 @@ ContentValue::~ContentValue() {
   // Deeply nested content must not recurse once per level: nested values are moved out into
   // one flat list and freed from there.
   std::vector<ContentValue> pending;
-  auto takeChildren = [&pending](ContentValue& v) {
-    for (auto& item : v.items_) pending.push_back(std::move(item));
-    for (auto& m : v.members_) pending.push_back(std::move(m.value));
+  auto nested = [](const ContentValue& v) { return !v.items_.empty() || !v.members_.empty(); };
+  // Values without values inside go with their list; only the others are moved out first.
+  auto takeChildren = [&](ContentValue& v) {
+    for (auto& item : v.items_)
+      if (nested(item)) pending.push_back(std::move(item));
+    for (auto& m : v.members_)
+      if (nested(m.value)) pending.push_back(std::move(m.value));
     v.items_.clear();
     v.members_.clear();
   };
@@ -210,7 +214,15 @@ std::string Got(const ContentValue& v) {
   return "got " + Snippet(v);
 }
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Excerpt(std::string_view s) {
+  constexpr size_t kMax = 64;
+  if (s.size() <= kMax) return std::string(s);
+  size_t cut = kMax - 3;
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) cut--;  // not inside a character
+  return std::string(s.substr(0, cut)) + "...";
+}
+
+std::string Quote(std::string_view s) { return "'" + Excerpt(s) + "'"; }
 
 std::string JoinNames(const std::vector<std::string>& names, size_t max) {
   std::string out;
@@ -489,9 +501,74 @@ class TreeBuilder {
 
 }  // namespace
 
+namespace {
+
+// Before the JSON parser sees the text: a NUL anywhere, and lists and objects nested deeper
+// than a file may nest, are problems at their line and column.
+bool ScanText(std::string_view text, const std::string& file, std::vector<ContentProblem>& problems) {
+  enum class In { Code, String, Escape, LineComment, BlockComment } in = In::Code;
+  int depth = 0;
+  int line = 1, column = 0;
+  auto problem = [&](std::string message) {
+    ContentProblem p;
+    p.file = file;
+    p.line = line;
+    p.column = column;
+    p.message = std::move(message);
+    problems.push_back(std::move(p));
+    return false;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      line++;
+      column = 0;
+    } else {
+      column++;
+    }
+    if (c == '\0') return problem("a NUL byte; content files are JSON text");
+    switch (in) {
+      case In::Code:
+        if (c == '"') {
+          in = In::String;
+        } else if (c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
+          in = text[i + 1] == '/' ? In::LineComment : In::BlockComment;
+          i++;
+          column++;
+        } else if (c == '[' || c == '{') {
+          if (++depth > ContentLoader::kMaxFileDepth)
+            return problem("lists and objects nest more than " + std::to_string(ContentLoader::kMaxFileDepth) +
+                           " levels deep");
+        } else if ((c == ']' || c == '}') && depth > 0) {
+          depth--;
+        }
+        break;
+      case In::String:
+        if (c == '\\') in = In::Escape;
+        else if (c == '"') in = In::Code;
+        break;
+      case In::Escape: in = In::String; break;
+      case In::LineComment:
+        if (c == '\n') in = In::Code;
+        break;
+      case In::BlockComment:
+        if (c == '*' && i + 1 < text.size() && text[i + 1] == '/') {
+          in = In::Code;
+          i++;
+          column++;
+        }
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ParseContent(std::string_view text, const std::string& file, ContentValue& out,
                   std::vector<ContentProblem>& problems) {
   out = ContentValue();
+  if (!ScanText(text, file, problems)) return false;
   TreeBuilder builder(out);
   json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json, /*strict=*/true,
                   /*ignore_comments=*/true);
@@ -526,7 +603,7 @@ bool ParseContent(std::string_view text, const std::string& file, ContentValue& 
   for (auto& k : builder.duplicates) {
     ContentProblem p;
     p.file = file;
-    p.message = "the key '" + k + "' appears twice in one object; give it once";
+    p.message = "the key " + Quote(k) + " appears twice in one object; give it once";
     problems.push_back(std::move(p));
   }
   return builder.duplicates.empty();
@@ -546,9 +623,20 @@ namespace {
 std::string UnknownField(const TypeInfo& type, const std::string& key) {
   std::vector<std::string> names;
   for (auto& f : type.fields) names.push_back(f.name);
-  std::string msg = "unknown field '" + key + "' of " + type.name;
+  std::string msg = "unknown field " + Quote(key) + " of " + type.name;
   msg += names.empty() ? " (it has no content fields)" : " (its fields: " + JoinNames(names) + ")";
   return msg;
+}
+
+// Whether `v` nests lists and objects more than `levels` deep (the walk goes no deeper).
+bool NestsDeeper(const ContentValue& v, int levels) {
+  if (!v.IsList() && !v.IsObject()) return false;
+  if (levels == 0) return true;
+  for (auto& item : v.items())
+    if (NestsDeeper(item, levels - 1)) return true;
+  for (auto& m : v.members())
+    if (NestsDeeper(m.value, levels - 1)) return true;
+  return false;
 }
 
 }  // namespace
@@ -566,10 +654,16 @@ void ContentLoader::Session::SetDocumentFields(ContentDoc& d) {
 void ContentLoader::Session::SetFields(ContentDoc& d, const TypeInfo& type, Object& owner, const ContentValue& fields,
                                        const std::string& path, const std::string& prefix) {
   for (auto& [key, val] : fields.members()) {
-    std::string field = prefix + "." + key;
+    std::string field = prefix + "." + Excerpt(key);
     const FieldInfo* f = type.FindField(key);
     if (!f || !f->address) {
       Report(d, path, field, UnknownField(type, key));
+      continue;
+    }
+    if (NestsDeeper(val, ContentLoader::kMaxValueDepth)) {
+      Report(d, path, field,
+             "the value nests lists and objects more than " + std::to_string(ContentLoader::kMaxValueDepth) +
+                 " levels deep");
       continue;
     }
     SetValue(d, *f, f->address(owner), val, path, field);
@@ -673,7 +767,7 @@ void ContentLoader::Session::SetValue(ContentDoc& d, const FieldInfo& f, void* a
     case FieldKind::Record: {
       const TypeInfo* rec = ComponentRegistry::Global().Find(f.refType);
       if (!rec || !rec->isRecord) {
-        fail("the record type '" + f.refType + "' is not registered");
+        fail("the record type " + Quote(f.refType) + " is not registered");
         return;
       }
       if (!v.IsObject()) {
@@ -683,7 +777,7 @@ void ContentLoader::Session::SetValue(ContentDoc& d, const FieldInfo& f, void* a
       for (auto& [key, val] : v.members()) {
         const FieldInfo* sub = rec->FindField(key);
         if (!sub || !sub->recordMember) {
-          Report(d, path, field + "." + key, UnknownField(*rec, key));
+          Report(d, path, field + "." + Excerpt(key), UnknownField(*rec, key));
           continue;
         }
         SetValue(d, *sub, sub->recordMember(addr), val, path, field + "." + key);

@@ -104,6 +104,8 @@ std::string FormatNumber(double d);
 std::string Snippet(const ContentValue& v);
 // "got a string (\"x\")", "got a list", ...
 std::string Got(const ContentValue& v);
+// A name or string from content, cut to 64 bytes ("...") for a message; Quote adds '...'.
+std::string Excerpt(std::string_view s);
 std::string Quote(std::string_view s);
 std::string JoinNames(const std::vector<std::string>& names, size_t max = 12);
 std::string ArgKindName(OpArgKind k);
