@@ -104,7 +104,7 @@ tarmac::SceneObject* ObjectPooler::GetPooledObject(int index) {
   return copy;
 }
 
-long long ObjectPooler::ObjectsAtCreation(const std::vector<ObjectPoolItem>& items, long long limit) {
+long long ObjectPooler::ObjectsAtCreation(const std::vector<ObjectPoolItem>& items, long long limit, bool* endless) {
   // A template met again on its own path counts as past the limit (it would copy itself
   // without end).
   std::set<const tarmac::SceneObject*> path;
@@ -113,7 +113,10 @@ long long ObjectPooler::ObjectsAtCreation(const std::vector<ObjectPoolItem>& ite
     for (const ObjectPoolItem& item : list) {
       const tarmac::SceneObject* t = item.objectToPool.Get();
       if (!t) continue;
-      if (!path.insert(t).second) return limit + 1;
+      if (!path.insert(t).second) {
+        if (endless) *endless = true;
+        return limit + 1;
+      }
       // One copy's objects, and what the pools inside it make when the copy is created.
       std::vector<ObjectPooler*> inner;
       t->GetComponentsInChildren<ObjectPooler>(inner, true);
@@ -154,8 +157,11 @@ void PoolRule(ObjectPooler& p, tarmac::ContentRuleContext& ctx) {
     sound &= ctx.RequireRange(item + ".amountToPool", p.itemsToPool[i].amountToPool, 0, ObjectPooler::kMaxAmount);
   }
   if (!sound) return;
-  const long long objects = ObjectPooler::ObjectsAtCreation(p.itemsToPool, ObjectPooler::kMaxObjectsAtCreation);
-  if (objects > ObjectPooler::kMaxObjectsAtCreation)
+  bool endless = false;
+  const long long objects = ObjectPooler::ObjectsAtCreation(p.itemsToPool, ObjectPooler::kMaxObjectsAtCreation, &endless);
+  if (endless)
+    ctx.Problem("itemsToPool", "a template of the pool holds a pool that copies that template again: copying never ends");
+  else if (objects > ObjectPooler::kMaxObjectsAtCreation)
     ctx.Problem("itemsToPool", "the pool and the pools inside its templates make more than " +
                                    std::to_string(ObjectPooler::kMaxObjectsAtCreation) + " objects when it is created");
 }

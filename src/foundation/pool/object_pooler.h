@@ -52,8 +52,10 @@ class ObjectPooler : public tarmac::Component {
   void ObjectPoolItemToPooledObject(int index);
 
   // The scene objects a pool with `items` makes when it is created, counting those the pools
-  // inside its copies make; stops counting past `limit`.
-  static long long ObjectsAtCreation(const std::vector<ObjectPoolItem>& items, long long limit);
+  // inside its copies make; stops counting past `limit`. `endless` is set when a template's
+  // copy would copy that template again (the count is then past the limit).
+  static long long ObjectsAtCreation(const std::vector<ObjectPoolItem>& items, long long limit,
+                                     bool* endless = nullptr);
 
   void OnCreate() override;
 
