@@ -20,12 +20,17 @@
 #include "platform/save/store.h"
 #include "platform/ui/button.h"
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/allocator_interface.h>) && (defined(__SANITIZE_ADDRESS__) || defined(__clang__))
-#include <sanitizer/allocator_interface.h>
-#include <sanitizer/common_interface_defs.h>
+// Under the address sanitizer, its allocator says how much memory a played scene holds.
+#if defined(__SANITIZE_ADDRESS__)
+#define TYPE_SCENES_ALLOCATED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
 #define TYPE_SCENES_ALLOCATED 1
 #endif
+#endif
+#ifdef TYPE_SCENES_ALLOCATED
+#include <sanitizer/allocator_interface.h>
+#include <sanitizer/common_interface_defs.h>
 #endif
 
 namespace type_scenes {
