@@ -29,8 +29,9 @@
 #endif
 #endif
 #ifdef TYPE_SCENES_ALLOCATED
-#include <sanitizer/allocator_interface.h>
-#include <sanitizer/common_interface_defs.h>
+// The sanitizer runtime's own interface (its headers do not come with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __sanitizer_set_death_callback(void (*callback)());
 #endif
 
 namespace type_scenes {
