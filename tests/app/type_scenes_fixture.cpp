@@ -44,22 +44,7 @@ constexpr const char* kHarness = "harness/";
 // Memory a played scene may hold: far more than any small scene needs.
 constexpr size_t kMemoryBound = size_t{1} << 30;
 
-std::string Quoted(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
+std::string Quoted(const std::string& s) { return JsonString(s); }
 
 // The shipped assets of each type, found once: references may name them.
 const std::map<std::string, std::vector<std::string>>& ShippedAssets() {
@@ -310,35 +295,6 @@ class Builder {
   std::map<std::string, std::string> assets_;
 };
 
-// Compact JSON of a parsed value (the loader's own tree).
-void Write(std::string& out, const ContentValue& v) {
-  switch (v.kind()) {
-    case ContentValue::Kind::Null: out += "null"; return;
-    case ContentValue::Kind::Bool: out += v.boolean() ? "true" : "false"; return;
-    case ContentValue::Kind::Integer: out += std::to_string(v.integer()); return;
-    case ContentValue::Kind::Unsigned: out += std::to_string(v.unsignedInteger()); return;
-    case ContentValue::Kind::Float: out += FormatNumber(v.number()); return;
-    case ContentValue::Kind::String: out += Quoted(v.string()); return;
-    case ContentValue::Kind::List:
-      out += '[';
-      for (size_t i = 0; i < v.size(); ++i) {
-        if (i) out += ',';
-        Write(out, v[i]);
-      }
-      out += ']';
-      return;
-    case ContentValue::Kind::Object:
-      out += '{';
-      for (size_t i = 0; i < v.members().size(); ++i) {
-        if (i) out += ',';
-        out += Quoted(v.members()[i].key) + ':';
-        Write(out, v.members()[i].value);
-      }
-      out += '}';
-      return;
-  }
-}
-
 ContentValue* Member(ContentValue& object, const std::string& key) {
   for (auto& m : object.mutableMembers())
     if (m.key == key) return &m.value;
@@ -467,7 +423,7 @@ std::optional<Scene> BuildInShippedScene(const TypeInfo& type, Choices& choices)
     }
     Scene s;
     s.type = type.name;
-    Write(s.text, tree);
+    s.text = WriteJson(tree);
     for (auto& [t, asset] : b.assets()) s.files[Root() + "/" + kHarness + t + ".asset.json"] = asset;
     s.files[Root() + "/" + kHarness + "Plain.template.json"] = R"({"name": "Plain", "children": [{"name": "Child"}]})";
     return s;

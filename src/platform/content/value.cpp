@@ -129,11 +129,11 @@ namespace {
 
 constexpr size_t kSnippetMax = 48;
 
-// Escaped as the JSON writer does (control characters as \u00XX), up to the excerpt's length.
-void AppendEscaped(std::string& out, const std::string& s) {
+// Escaped as the JSON writer does (control characters as \u00XX), until `out` is past `limit`.
+void AppendEscaped(std::string& out, std::string_view s, size_t limit) {
   out += '"';
   for (unsigned char c : s) {
-    if (out.size() > kSnippetMax) return;
+    if (out.size() > limit) return;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -155,22 +155,22 @@ void AppendEscaped(std::string& out, const std::string& s) {
   out += '"';
 }
 
-// Compact JSON, stopping once the excerpt is longer than it will be shown: the walk never
-// goes deeper than the excerpt is long.
-void AppendCompact(std::string& out, const ContentValue& v) {
-  if (out.size() > kSnippetMax) return;
+// Compact JSON, stopping once `out` is past `limit`: for an excerpt, the walk never goes deeper
+// than the excerpt is long (and a file nests 256 levels at most).
+void AppendCompact(std::string& out, const ContentValue& v, size_t limit) {
+  if (out.size() > limit) return;
   switch (v.kind()) {
     case ContentValue::Kind::Null: out += "null"; return;
     case ContentValue::Kind::Bool: out += v.boolean() ? "true" : "false"; return;
     case ContentValue::Kind::Integer: out += std::to_string(v.integer()); return;
     case ContentValue::Kind::Unsigned: out += std::to_string(v.unsignedInteger()); return;
     case ContentValue::Kind::Float: out += FormatNumber(v.number()); return;
-    case ContentValue::Kind::String: AppendEscaped(out, v.string()); return;
+    case ContentValue::Kind::String: AppendEscaped(out, v.string(), limit); return;
     case ContentValue::Kind::List:
       out += '[';
-      for (size_t i = 0; i < v.size() && out.size() <= kSnippetMax; ++i) {
+      for (size_t i = 0; i < v.size() && out.size() <= limit; ++i) {
         if (i) out += ',';
-        AppendCompact(out, v[i]);
+        AppendCompact(out, v[i], limit);
       }
       out += ']';
       return;
@@ -178,12 +178,12 @@ void AppendCompact(std::string& out, const ContentValue& v) {
       out += '{';
       bool first = true;
       for (auto& m : v.members()) {
-        if (out.size() > kSnippetMax) break;
+        if (out.size() > limit) break;
         if (!first) out += ',';
         first = false;
-        AppendEscaped(out, m.key);
+        AppendEscaped(out, m.key, limit);
         out += ':';
-        AppendCompact(out, m.value);
+        AppendCompact(out, m.value, limit);
       }
       out += '}';
       return;
@@ -193,9 +193,20 @@ void AppendCompact(std::string& out, const ContentValue& v) {
 
 }  // namespace
 
-std::string Snippet(const ContentValue& v) {
+std::string WriteJson(const ContentValue& v, size_t limit) {
   std::string s;
-  AppendCompact(s, v);
+  AppendCompact(s, v, limit);
+  return s;
+}
+
+std::string JsonString(std::string_view s) {
+  std::string out;
+  AppendEscaped(out, s, std::string::npos);
+  return out;
+}
+
+std::string Snippet(const ContentValue& v) {
+  std::string s = WriteJson(v, kSnippetMax);
   if (s.size() > kSnippetMax) s = s.substr(0, kSnippetMax - 3) + "...";
   return s;
 }
