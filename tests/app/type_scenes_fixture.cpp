@@ -151,6 +151,7 @@ class Builder {
       case FieldKind::Bool: return Pick(what, 2) ? "true" : "false";
       case FieldKind::Int: return PickOf(what, ints);
       case FieldKind::Float: return PickOf(what, floats);
+      case FieldKind::Double: return PickOf(what, floats);
       case FieldKind::String: return PickOf(what, strings);
       case FieldKind::Vector2: return PickOf(what, vectors2);
       case FieldKind::Vector3: return PickOf(what, vectors3);

@@ -5,7 +5,9 @@
 import './style.css';
 import { loadCore, type Core } from './core';
 import { attachInput } from './input';
-import { Renderer3D } from './render';
+import { Renderer3D } from './render/scene';
+import { watchRefusedSaves } from './savenotice';
+import { holdSaves } from './tablock';
 import { UiLayer } from './ui';
 import type { View } from './view';
 
@@ -128,6 +130,7 @@ async function start() {
     showError('No scenes in this build', ['the assets folder of this build holds no scene files (assets/scenes/*.scene.json)']);
     return;
   }
+  await holdSaves(scene, core); // one tab saves a game at a time
   const problems = core.load(scene, root);
   if (problems.length > 0) {
     showError(`The ${title(scene)} scene cannot start`, problems, scenes.filter((s) => s !== scene || !!fixture));
@@ -158,6 +161,7 @@ async function start() {
   });
   window.addEventListener('pagehide', () => core.pause(true));
 
+  watchRefusedSaves(core);
   $('#loading').hidden = true;
   stage.hidden = false;
   let last = 0;

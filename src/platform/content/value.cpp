@@ -708,6 +708,10 @@ void ContentLoader::Session::SetValue(ContentDoc& d, const FieldInfo& f, void* a
         fail(why);
       return;
     }
+    case FieldKind::Double:
+      if (v.IsNumber() && std::isfinite(v.number())) *static_cast<double*>(addr) = v.number();
+      else fail("expected a finite number, " + Got(v));
+      return;
     case FieldKind::String:
       if (v.IsString())
         *static_cast<std::string*>(addr) = v.string();
