@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "runner/collectables/coin_collectible.h"
 #include "runner/collectables/collector.h"
+#include "runner/demo/demo_chase_camera.h"
 #include "runner/demo/demo_coin_pickup.h"
 #include "runner/demo/demo_door_pass.h"
 #include "runner/demo/demo_run_tally.h"
@@ -150,7 +151,7 @@ TEST_F(RunnerDemoTest, ANewRunStartsAgainAtOneAndKeepsTheBestValue) {
   EXPECT_FLOAT_EQ(tally.lastValue(), 6);
   EXPECT_FLOAT_EQ(tally.bestValue(), 6);
   EXPECT_EQ(tally.coinsThisRun(), 0);
-  EXPECT_EQ(statsLabel.text, "Coins 0   Last 6   Best 6");
+  EXPECT_EQ(statsLabel.text, "Coins 0 · Last 6 · Best 6");
   tally.PassDoor(item(OperationType::Multiply, 0));  // 0 stays 0 (DoorItem::Calculate)
   tally.PassDoor(item(OperationType::Additive, 5));
   EXPECT_FLOAT_EQ(tally.value(), 0);
@@ -253,6 +254,19 @@ TEST_F(RunnerDemoTest, ADragThatStartsOnTheUiDoesNotSteer) {
   input.PushPointer(PointerPhase::Move, {900, 500}, true);
   Run(1);
   EXPECT_NEAR(steer.target(), 0, 1e-6f);
+}
+
+TEST_F(RunnerDemoTest, TheChaseCameraFollowsTheRunButLeansOnlyPartlyIntoTheLane) {
+  auto& cam = scene.CreateObject("Camera").AddComponent<DemoChaseCamera>();
+  cam.target = Ref<SceneObject>(&player);
+  cam.offset = {0, 5, -9};
+  cam.followX = 0.25f;
+  MoveTo(4);
+  Seconds(1);
+  const Vector3 p = player.transform().position(), c = cam.transform().position();
+  EXPECT_NEAR(c.x, 1, 1e-4f);
+  EXPECT_NEAR(c.y, p.y + 5, 1e-4f);
+  EXPECT_NEAR(c.z, p.z - 9, 1e-4f) << "in step with the player, frame by frame";
 }
 
 class RunnerDemoContentTest : public ::testing::Test {

@@ -80,7 +80,7 @@ TEST_F(FruitThrowerTest, ItThrowsEveryIntervalAndRemovesWhatFallsBackUnseen) {
   EXPECT_GE(thrower->missed(), 5);
   EXPECT_EQ(thrower->cut(), 0);
   EXPECT_EQ(Flying(), thrower->thrown() - thrower->missed()) << "missed fruit is removed";
-  EXPECT_EQ(label.text, "Cut 0   Missed " + std::to_string(thrower->missed()));
+  EXPECT_EQ(label.text, "Cut 0 · Missed " + std::to_string(thrower->missed()));
 }
 
 TEST_F(FruitThrowerTest, AFruitThatIsGoneWasCutWhetherThrownOrThereFromTheStart) {
@@ -95,7 +95,7 @@ TEST_F(FruitThrowerTest, AFruitThatIsGoneWasCutWhetherThrownOrThereFromTheStart)
   Run(2);
   EXPECT_EQ(thrower->cut(), 2);
   EXPECT_EQ(thrower->missed(), 0);
-  EXPECT_EQ(label.text, "Cut 2   Missed 0");
+  EXPECT_EQ(label.text, "Cut 2 · Missed 0");
 }
 
 class SamplesDemoContentTest : public ::testing::Test {

@@ -37,7 +37,7 @@ void DemoRunTally::Show() {
   if (tarmac::Text* t = valueLabel.Get()) t->text = "Value " + tarmac::FormatFloat(_value);
   if (tarmac::Text* t = statsLabel.Get()) {
     std::string s = "Coins " + tarmac::FormatInt(_coins);
-    if (_runs > 0) s += "   Last " + tarmac::FormatFloat(_last) + "   Best " + tarmac::FormatFloat(_best);
+    if (_runs > 0) s += " · Last " + tarmac::FormatFloat(_last) + " · Best " + tarmac::FormatFloat(_best);
     t->text = s;
   }
 }

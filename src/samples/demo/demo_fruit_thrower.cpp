@@ -61,7 +61,7 @@ void DemoFruitThrower::Throw() {
 }
 
 void DemoFruitThrower::Show() {
-  if (tarmac::Text* t = label.Get()) t->text = "Cut " + tarmac::FormatInt(_cut) + "   Missed " + tarmac::FormatInt(_missed);
+  if (tarmac::Text* t = label.Get()) t->text = "Cut " + tarmac::FormatInt(_cut) + " · Missed " + tarmac::FormatInt(_missed);
 }
 
 namespace {

@@ -26,7 +26,7 @@ class DemoFruitThrower : public tarmac::Component {
   float spawnDepth = 2;      // z of the thrown fruit
   float spawnHalfWidth = 2;  // thrown from within this of x = 0
   float speedMin = 12, speedMax = 15;  // upward speed, units per second
-  tarmac::Ref<tarmac::Text> label;     // "Cut <n>   Missed <n>"; may be empty
+  tarmac::Ref<tarmac::Text> label;     // "Cut <n> · Missed <n>"; may be empty
 
   void OnStart() override;
   void OnUpdate() override;
