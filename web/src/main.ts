@@ -5,7 +5,7 @@
 import './style.css';
 import { loadCore, type Core } from './core';
 import { attachInput } from './input';
-import { Renderer3D } from './render';
+import { Renderer3D } from './render/scene';
 import { UiLayer } from './ui';
 import type { View } from './view';
 
