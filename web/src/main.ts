@@ -8,6 +8,8 @@ import { FIXTURE_ROOT, addFixtures } from './fixtures';
 import { attachInput } from './input';
 import { keepForOffline } from './offline';
 import { Renderer3D } from './render/scene';
+import { watchRefusedSaves } from './savenotice';
+import { holdSaves } from './tablock';
 import { UiLayer } from './ui';
 import type { View } from './view';
 
@@ -135,6 +137,7 @@ async function start() {
     showError('The test scenes are not here', [absent], scenes);
     return;
   }
+  await holdSaves(scene, core); // one tab saves a game at a time
   const problems = core.load(scene, root);
   if (problems.length > 0) {
     showError(`The ${title(scene)} scene cannot start`, problems, scenes.filter((s) => s !== scene || !!fixture));
@@ -165,6 +168,7 @@ async function start() {
   });
   window.addEventListener('pagehide', () => core.pause(true));
 
+  watchRefusedSaves(core);
   $('#loading').hidden = true;
   stage.hidden = false;
   let last = 0;

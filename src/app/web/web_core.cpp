@@ -188,6 +188,15 @@ EMSCRIPTEN_KEEPALIVE void tarmac_pause(int closing) {
   else SaveStore::Shared().RequestFlush();
 }
 
+// Saving on (1) or off (0): off, progress is kept in memory and nothing is written (a tab that
+// another tab of the same game has taken over). Call before tarmac_load to keep the files
+// untouched from the start.
+EMSCRIPTEN_KEEPALIVE void tarmac_set_saving(int on) { SaveStore::Shared().SetSavingEnabled(on != 0); }
+
+// How many saves did not reach local storage since the page started (full, or refused by the
+// browser); the page tells the player once.
+EMSCRIPTEN_KEEPALIVE double tarmac_save_failures() { return static_cast<double>(SaveStore::Shared().FailedWrites()); }
+
 // Stops the running scene (if any), so that nothing saves over what a tool or test sets next.
 EMSCRIPTEN_KEEPALIVE void tarmac_unload() {
   Core& c = TheCore();

@@ -12,7 +12,7 @@
 namespace Game::Scripts::Managers {
 
 void GameManager::OnUpdate() {
-  if (tarmac::Text* label = moneyText.Get()) label->text = tarmac::FormatFloat(PersistManager::Instance().Money());
+  if (tarmac::Text* label = moneyText.Get()) label->text = tarmac::FormatFloat(static_cast<float>(PersistManager::Instance().Money()));
 }
 
 namespace {

@@ -83,3 +83,40 @@ TEST(MulticastEventTest, TargetsAddedDuringInvokeWaitForTheNextInvoke) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FirstJoiner : Listener {
+  void JoinFirst(int v) {
+    log->push_back(id + ":" + std::to_string(v));
+    event->AddFirst(static_cast<Listener*>(this), &Listener::Other);
+  }
+};
+
+TEST(MulticastEventTest, AFirstTargetIsCalledBeforeEveryOtherEvenWhenAddedLast) {
+  std::vector<std::string> log;
+  MulticastEvent<int> e;
+  Listener a, b;
+  FirstJoiner c;
+  a.log = b.log = c.log = &log;
+  a.id = "a";
+  b.id = "b";
+  c.id = "c";
+  c.event = &e;
+  e.Add(&a, &Listener::Hear);
+  e.AddFirst(&b, &Listener::Hear);
+  e.Add(&c, &FirstJoiner::JoinFirst);  // adds c/other in front while the event runs
+  e.Invoke(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"b:1", "a:1", "c:1"})) << "joins the front after this invoke";
+  e.Remove(&c, &FirstJoiner::JoinFirst);
+  log.clear();
+  e.Invoke(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"c/other", "b:2", "a:2"}));
+  e.Remove(&b, &Listener::Hear);
+  e.Remove(static_cast<Listener*>(&c), &Listener::Other);
+  log.clear();
+  e.Invoke(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:3"}));
+}
+
+}  // namespace
