@@ -101,12 +101,7 @@ TEST_F(FruitThrowerTest, AFruitThatIsGoneWasCutWhetherThrownOrThereFromTheStart)
 class SamplesDemoContentTest : public ::testing::Test {
  protected:
   ContentLoader loader{TARMAC_TESTS_DIR "/fixtures/samples/assets"};
-  std::string Check(const std::string& objects) {
-    ContentReport r = loader.ValidateText(R"({"objects": [)" + objects + "]}", "demo.scene.json", ContentKind::Scene);
-    std::string all;
-    for (auto& p : r.problems) all += p.ToString() + "\n";
-    return all;
-  }
+  std::string Check(const std::string& objects) { return tarmac::testing::SceneProblems(loader, objects, "demo.scene.json"); }
 };
 
 TEST_F(SamplesDemoContentTest, KeysMustBeKeyNamesAndThrownFruitMustFlyAndCut) {

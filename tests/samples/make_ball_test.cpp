@@ -155,12 +155,7 @@ TEST_F(MakeBallTest, WithoutADifferentBallOnlySpaceSpawns) {
 
 TEST(MakeBallContentTest, TheBallIndexMustNameAnEntryOfTheScenesPool) {
   ContentLoader loader(TARMAC_TESTS_DIR "/fixtures/samples/assets");
-  auto problems = [&](const std::string& objects) {
-    ContentReport r = loader.ValidateText(R"({"objects": [)" + objects + "]}", "balls.scene.json", ContentKind::Scene);
-    std::string all;
-    for (auto& p : r.problems) all += p.ToString() + "\n";
-    return all;
-  };
+  auto problems = [&](const std::string& objects) { return tarmac::testing::SceneProblems(loader, objects, "balls.scene.json"); };
   const std::string pool =
       R"({"name": "Pool", "components": [{"type": "ObjectPooler", "fields": {"itemsToPool": [
           {"objectToPool": {"template": "templates/Ball"}, "amountToPool": 2}]}}]},
