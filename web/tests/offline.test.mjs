@@ -153,8 +153,13 @@ test('a new build replaces the old one whole, on the next start', { timeout: 180
     for (let i = 0; i < 180 && !(await waiting()); i++) await page.waitForTimeout(500);
     assert.equal(await waiting(), true, "the new build's worker is installed and waits");
     assert.deepEqual(await build(page), { meta: 'A', script: 'A', scripts: 1 }, 'the open page keeps its build');
-    // The player closes the game and starts it again: the new build, whole.
+    // The player closes the game and starts it again: the new build, whole. (The new worker
+    // takes over once the last page of the old build has gone; the test waits for that, as a
+    // player's next start comes later.)
     await page.close();
+    const worker = context.serviceWorkers().at(-1);
+    const stillWaiting = () => worker.evaluate(() => !!self.registration.waiting).catch(() => false);
+    for (let i = 0; i < 100 && (await stillWaiting()); i++) await new Promise((r) => setTimeout(r, 100));
     page = await context.newPage();
     await page.goto(own.url);
     await waitReady(page);
