@@ -33,11 +33,27 @@ TEST_F(ClubManagers, TheBalanceLabelShowsTheSavedBalanceFromTheNextFrame) {
 TEST_F(ClubManagers, LevelIndexIsAPlainPropertyAndRaisesNothing) {
   Start();
   auto& levels = Managers::LevelManager::Instance();
+  struct Counter : Game::Scripts::Events::Listeners::IGameEventListener<Game::Scripts::Events::Void> {
+    int raises = 0;
+    void OnEventRaised(Game::Scripts::Events::Void) override { ++raises; }
+  } counter;
+  // Every level channel gets the counter; those the small scene leaves unset get one here.
+  Game::Scripts::Events::VoidEvent unset[6];
+  tarmac::Ref<Game::Scripts::Events::VoidEvent>* channels[] = {
+      &levels.onLevelStart, &levels.onLevelFinish, &levels.onLevelSuccess,
+      &levels.onLevelFail,  &levels.onLevelPause,  &levels.onLevelResume};
+  for (int i = 0; i < 6; ++i) {
+    if (!*channels[i]) *channels[i] = tarmac::Ref<Game::Scripts::Events::VoidEvent>(&unset[i]);
+    channels[i]->Get()->RegisterListener(counter, levels);
+  }
   EXPECT_EQ(levels.LevelIndex(), 0);
-  int before = levels.onLevelStart.Get()->ListenerCount();
-  levels.LevelIndex(3);
-  EXPECT_EQ(levels.LevelIndex(), 3);
-  EXPECT_EQ(levels.onLevelStart.Get()->ListenerCount(), before);
+  for (int index : {3, 0, -1, 3}) {
+    levels.LevelIndex(index);
+    EXPECT_EQ(levels.LevelIndex(), index);
+  }
+  Run(1);
+  EXPECT_EQ(counter.raises, 0) << "setting the level index raised a level channel";
+  for (auto* c : channels) c->Get()->UnregisterListener(counter);
 }
 
 TEST_F(ClubManagers, EachManagerIsTheOneOfTheScene) {

@@ -19,12 +19,19 @@ struct Listener : Object {
   }
 };
 
-TEST(MulticastEventTest, CallsTargetsInOrderAndRemovesByTheSamePair) {
+// Two listeners writing to one log.
+class MulticastEventTest : public ::testing::Test {
+ protected:
+  MulticastEventTest() {
+    a.log = b.log = &log;
+    a.id = "a";
+    b.id = "b";
+  }
   std::vector<std::string> log;
   Listener a, b;
-  a.log = b.log = &log;
-  a.id = "a";
-  b.id = "b";
+};
+
+TEST_F(MulticastEventTest, CallsTargetsInOrderAndRemovesByTheSamePair) {
   MulticastEvent<int> e;
   e.Add(&a, &Listener::Hear);
   e.Add(&b, &Listener::Hear);
@@ -35,13 +42,23 @@ TEST(MulticastEventTest, CallsTargetsInOrderAndRemovesByTheSamePair) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "a/other", "b:2", "a/other"}));
 }
 
-TEST(MulticastEventTest, ATargetMayRemoveItselfOrOthersWhileCalled) {
-  std::vector<std::string> log;
+TEST_F(MulticastEventTest, APairAddedTwiceLosesItsMostRecentEntryFirst) {
   MulticastEvent<int> e;
-  Listener a, b;
-  a.log = b.log = &log;
-  a.id = "a";
-  b.id = "b";
+  e.Add(&a, &Listener::Hear);
+  e.Add(&b, &Listener::Hear);
+  e.Add(&a, &Listener::Hear);
+  e.Remove(&a, &Listener::Hear);
+  e.Invoke(1);  // the first entry stays, ahead of b
+  // Named operations: the same name bound twice, the later binding goes.
+  e.Add(&a, "named", [&](int) { log.push_back("first binding"); });
+  e.Add(&a, "named", [&](int) { log.push_back("second binding"); });
+  e.Remove(&a, "named");
+  e.Invoke(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "a:2", "b:2", "first binding"}));
+}
+
+TEST_F(MulticastEventTest, ATargetMayRemoveItselfOrOthersWhileCalled) {
+  MulticastEvent<int> e;
   a.event = b.event = &e;
   e.Add(&a, &Listener::HearOnceThenLeave);
   e.Add(&b, &Listener::Hear);
@@ -51,24 +68,20 @@ TEST(MulticastEventTest, ATargetMayRemoveItselfOrOthersWhileCalled) {
   EXPECT_EQ(e.Count(), 1);
 }
 
-TEST(MulticastEventTest, DestroyedTargetsAreSkipped) {
-  std::vector<std::string> log;
+TEST_F(MulticastEventTest, DestroyedTargetsAreSkipped) {
   MulticastEvent<int> e;
-  auto a = std::make_unique<Listener>();
-  a->log = &log;
-  a->id = "a";
-  e.Add(a.get(), &Listener::Hear);
-  a.reset();
+  auto gone = std::make_unique<Listener>();
+  gone->log = &log;
+  gone->id = "gone";
+  e.Add(gone.get(), &Listener::Hear);
+  gone.reset();
   e.Invoke(1);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(e.Count(), 0);
 }
 
-TEST(MulticastEventTest, TargetsAddedDuringInvokeWaitForTheNextInvoke) {
-  std::vector<std::string> log;
+TEST_F(MulticastEventTest, TargetsAddedDuringInvokeWaitForTheNextInvoke) {
   MulticastEvent<> e;
-  Listener a;
-  a.log = &log;
   bool added = false;
   e.Add(&a, "adder", [&] {
     log.push_back("adder");
@@ -93,14 +106,10 @@ struct FirstJoiner : Listener {
   }
 };
 
-TEST(MulticastEventTest, AFirstTargetIsCalledBeforeEveryOtherEvenWhenAddedLast) {
-  std::vector<std::string> log;
+TEST_F(MulticastEventTest, AFirstTargetIsCalledBeforeEveryOtherEvenWhenAddedLast) {
   MulticastEvent<int> e;
-  Listener a, b;
   FirstJoiner c;
-  a.log = b.log = c.log = &log;
-  a.id = "a";
-  b.id = "b";
+  c.log = &log;
   c.id = "c";
   c.event = &e;
   e.Add(&a, &Listener::Hear);
