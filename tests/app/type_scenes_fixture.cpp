@@ -11,6 +11,7 @@
 
 #include "foundation/events/base_event.h"
 #include "foundation/events/listeners/base_event_listener.h"
+#include "platform/format/json_writer.h"
 #include "platform/content/loader.h"
 #include "platform/content/value.h"
 #include "platform/core/log.h"
@@ -44,7 +45,7 @@ constexpr const char* kHarness = "harness/";
 // Memory a played scene may hold: far more than any small scene needs.
 constexpr size_t kMemoryBound = size_t{1} << 30;
 
-std::string Quoted(const std::string& s) { return JsonString(s); }
+std::string Quoted(const std::string& s) { return JsonQuoted(s); }
 
 // The shipped assets of each type, found once: references may name them.
 const std::map<std::string, std::vector<std::string>>& ShippedAssets() {

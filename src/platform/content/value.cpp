@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/session.h"
+#include "platform/format/json_writer.h"
 
 namespace tarmac {
 
@@ -129,30 +130,13 @@ namespace {
 
 constexpr size_t kSnippetMax = 48;
 
-// Escaped as the JSON writer does (control characters as \u00XX), until `out` is past `limit`.
+// A JSON string literal (format/json_writer.h), of at most the part of `s` that fits before
+// `out` passes `limit`: an excerpt never copies a long string whole.
 void AppendEscaped(std::string& out, std::string_view s, size_t limit) {
-  out += '"';
-  for (unsigned char c : s) {
-    if (out.size() > limit) return;
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
+  JsonWriter w;
+  const size_t room = out.size() > limit ? 0 : limit - out.size() + 1;
+  w.String(s.substr(0, std::min(s.size(), room)));
+  out += w.text();
 }
 
 // Compact JSON, stopping once `out` is past `limit`: for an excerpt, the walk never goes deeper
@@ -197,12 +181,6 @@ std::string WriteJson(const ContentValue& v, size_t limit) {
   std::string s;
   AppendCompact(s, v, limit);
   return s;
-}
-
-std::string JsonString(std::string_view s) {
-  std::string out;
-  AppendEscaped(out, s, std::string::npos);
-  return out;
 }
 
 std::string Snippet(const ContentValue& v) {

@@ -103,8 +103,6 @@ std::string FormatNumber(double d);
 // Compact JSON of `v` (numbers and escapes as the JSON library writes them); with a `limit`,
 // it stops once longer than that, the start of an excerpt.
 std::string WriteJson(const ContentValue& v, size_t limit = std::string::npos);
-// `s` as a JSON string literal.
-std::string JsonString(std::string_view s);
 
 // A short excerpt of a value, as compact JSON, cut at 48 characters.
 std::string Snippet(const ContentValue& v);
