@@ -51,6 +51,10 @@ foreach(dir ${_test_dirs})
     set(layers ${TARMAC_TEST_LAYERS_${area}})
   endif()
   add_executable(${target} ${srcs})
+  # Test files are compiled a few at a time in one unit (unity batches), which halves the cost of
+  # the tests: helpers in a test file's anonymous namespace need names of their own within the
+  # binary, and shared ones live in the folder's helper header.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   tarmac_link_layers(${target} ${layers})
   target_link_libraries(${target} PRIVATE tarmac_test_support GTest::gtest_main)
   target_precompile_headers(${target} REUSE_FROM tarmac_test_support)

@@ -50,6 +50,13 @@ class MemorySaves {
   std::shared_ptr<MemorySaveDisk> disk = std::make_shared<MemorySaveDisk>();
 };
 
+// Problems one per line, indented, for a failing expectation's message.
+inline std::string ProblemLines(const std::vector<ContentProblem>& problems) {
+  std::string s;
+  for (auto& p : problems) s += "  " + p.ToString() + "\n";
+  return s;
+}
+
 // The problems `loader` finds in a scene made of `objects` (what goes inside its "objects" list),
 // one "file: object: field: message" line each; empty when the scene validates.
 inline std::string SceneProblems(ContentLoader& loader, const std::string& objects,

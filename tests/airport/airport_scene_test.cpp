@@ -108,7 +108,7 @@ TEST_F(AirportSceneTest, TheSceneValidates) {
 
 TEST_F(AirportSceneTest, ABoughtPlanePaysItsEarningValueAtTheFirstGate) {
   Start();
-  HubLog hub;
+  HubRaises hub;
   const float start = money().moneyValue;
   const float price = fleet().addPlaneButtonCost;
   Tap("UI/Buttons/AddPlane");
@@ -192,7 +192,7 @@ TEST_F(AirportSceneTest, ARestartKeepsBalancePricesGatesRoadsAndFleet) {
 }
 
 TEST_F(AirportSceneTest, TheTutorialPanelsComeAndGoInOrder) {
-  HubLog hub;
+  HubRaises hub;
   Start();
   // What the player sees: each change of a panel's active flag, in order.
   std::vector<std::pair<int, bool>> seen;

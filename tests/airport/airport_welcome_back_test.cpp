@@ -91,7 +91,7 @@ class AirportWelcomeBackTest : public ::testing::Test {
 TEST_F(AirportWelcomeBackTest, AnHourAwayEarnsAnHourAtTheRateOfTheLastFiveMinutesOfPlay) {
   Start();
   EXPECT_FALSE(PanelShown()) << "a first start earns nothing";
-  HubLog hub;
+  HubRaises hub;
   Play(300);
   const double paid = std::accumulate(hub.paid.begin(), hub.paid.end(), 0.0);
   const double rate = Saved().recentEarningsPerMinute;

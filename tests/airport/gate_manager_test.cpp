@@ -187,7 +187,7 @@ TEST_F(GateManagerTest, OtherButtonsHearOfThePurchaseAfterThePriceIsTaken) {
   Start();
   OpenAllRoads();
   Buy();
-  HubLog hub;
+  HubRaises hub;
   hub.money = tarmac::Ref<MoneyPanel>(&money());
   Buy();  // costs 20
   ASSERT_EQ(hub.balanceAtSpend.size(), 1u);
@@ -202,16 +202,16 @@ Json Fixture() { return Json::ReadFile(kFixtures + "/scenes/gates.scene.json"); 
 Json ManagerFields(const Json& scene) {
   return tarmac::testing::ComponentFields(tarmac::testing::ObjectNamed(scene["objects"], "Gates"), "GateManager");
 }
-Json Gate(const std::string& id) { return Json::Object({{"object", "#" + id}}); }
+Json GateRef(const std::string& id) { return Json::Object({{"object", "#" + id}}); }
 
 TEST(GateManagerContent, BrokenGateListsAndMissingReferencesStopTheScene) {
   using Edit = void (*)(Json);
   const std::vector<std::pair<Edit, std::string>> cases{
-      {[](Json f) { f["FirstGates"] = Json::Array({Gate("g0"), Gate("g2")}); },
+      {[](Json f) { f["FirstGates"] = Json::Array({GateRef("g0"), GateRef("g2")}); },
        "FirstGates[1]: is 'G2' but ThirdGates[1] is 'G1'"},
-      {[](Json f) { f["SecondGates"][3] = Gate("g9"); }, "SecondGates[3]: is 'G9' but ThirdGates[3] is 'G3'"},
-      {[](Json f) { f["FirstGates"] = Json::Array({Gate("g0"), nullptr}); }, "FirstGates[1]: must be set"},
-      {[](Json f) { f["ThirdGates"] = Json::Array({Gate("g0")}); }, "SecondGatess: has 5 gates, more than ThirdGates (1)"},
+      {[](Json f) { f["SecondGates"][3] = GateRef("g9"); }, "SecondGates[3]: is 'G9' but ThirdGates[3] is 'G3'"},
+      {[](Json f) { f["FirstGates"] = Json::Array({GateRef("g0"), nullptr}); }, "FirstGates[1]: must be set"},
+      {[](Json f) { f["ThirdGates"] = Json::Array({GateRef("g0")}); }, "SecondGatess: has 5 gates, more than ThirdGates (1)"},
       {[](Json f) { f.Erase("incomeButton"); }, "GateManager.incomeButton: must be set"},
       {[](Json f) { f.Erase("addGateButton"); }, "GateManager.addGateButton: must be set"},
       {[](Json f) { f.Erase("moneyPanel"); }, "GateManager.moneyPanel: must be set"},

@@ -57,7 +57,7 @@ class SizeUpTest : public ::testing::Test {
 
 TEST_F(SizeUpTest, FourPurchasesOpenTheThreeRoadsInOrderThenTheHelipad) {
   Start();
-  HubLog hub;
+  HubRaises hub;
   EXPECT_EQ(label(), "$0");  // the saved price (a fresh save holds 0) replaces the scene's
   const std::vector<float> charged{0, 25, 75};
   for (int r = 0; r < 3; ++r) {
@@ -107,7 +107,7 @@ TEST_F(SizeUpTest, ARestartRebuildsEveryRoadBoughtWithItsFlags) {
   Start();
   Buy();
   Buy();
-  HubLog hub;
+  HubRaises hub;
   Restart();
   EXPECT_EQ(hub.roads, (std::vector<int>{0, 1}));  // announced again, in order
   EXPECT_TRUE(RoadOpen(0));
