@@ -3,9 +3,29 @@
 # may see. Every binary is one ctest entry; ctest runs them in parallel.
 set(TARMAC_TEST_LAYERS_crash platform)                     # the save store killed mid-write
 set(TARMAC_TEST_LAYERS_app ${TARMAC_ALL_LAYERS})           # everything the tool and web build ship
-set(gtest_disable_pthreads ${EMSCRIPTEN} CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+if(EMSCRIPTEN)
+  # GoogleTest built from Debian's sources with em++.
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+  # Natively, Debian's prebuilt libraries.
+  find_package(GTest REQUIRED CONFIG)
+endif()
+
+# What every test binary shares: the precompiled headers every test reads (built once per
+# preset, here) and the helpers under tests/.
+file(GLOB _support_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.cpp)
+add_library(tarmac_test_support OBJECT ${_support_srcs})
+target_link_libraries(tarmac_test_support PUBLIC tarmac_platform GTest::gtest GTest::gmock)
+target_include_directories(tarmac_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_compile_definitions(tarmac_test_support PUBLIC
+  TARMAC_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TARMAC_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
+target_precompile_headers(tarmac_test_support PRIVATE <gtest/gtest.h> <gmock/gmock.h> <memory> <string> <vector>
+                          <functional> "${PROJECT_SOURCE_DIR}/tests/test_support.h")
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  target_compile_options(tarmac_test_support PUBLIC -O1)  # test code is optimised lightly
+endif()
 
 file(GLOB _test_dirs LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/*)
 foreach(dir ${_test_dirs})
@@ -24,17 +44,8 @@ foreach(dir ${_test_dirs})
   endif()
   add_executable(${target} ${srcs})
   tarmac_link_layers(${target} ${layers})
-  target_link_libraries(${target} PRIVATE tarmac_json GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${target} PRIVATE
-    TARMAC_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TARMAC_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
-  # Test code is compiled for build speed: the headers every test reads are precompiled once per
-  # binary, and test files are optimised lightly (the engine they test keeps the preset's level).
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <memory> <string> <vector>
-                            <functional> "${PROJECT_SOURCE_DIR}/tests/test_support.h")
-  if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(${target} PRIVATE -O1)
-  endif()
+  target_link_libraries(${target} PRIVATE tarmac_json tarmac_test_support GTest::gtest_main)
+  target_precompile_headers(${target} REUSE_FROM tarmac_test_support)
   if(EMSCRIPTEN)
     # Tests read fixture files from the source tree through node's file system; the optimiser
     # run at link time is kept light.

@@ -17,11 +17,7 @@
 namespace tarmac::testing {
 
 // Test runs keep the console quiet (captures still see every line); TARMAC_TEST_LOG=1 shows it.
-inline const bool kQuietConsole = [] {
-  const char* show = std::getenv("TARMAC_TEST_LOG");
-  Log::SetConsoleEnabled(show && *show == '1');
-  return true;
-}();
+// Set when a test binary starts (test_support.cpp).
 
 // Records "<name>.<step>" for every lifecycle step into a shared journal.
 class Recorder : public Component {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/format/json_writer.h"
+
 namespace tarmac::tool::sim {
 namespace {
 
@@ -12,70 +14,75 @@ std::map<std::string, SceneSim, std::less<>>& Table() {
   return table;
 }
 
-std::string Number(double v, bool json) {
-  if (!std::isfinite(v)) return json ? "null" : (std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf"));
+std::string TextNumber(double v) {
+  if (!std::isfinite(v)) return std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.10g", v);
   return buf;
 }
 
-std::string Quoted(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-std::string Render(const Summary::Value& v, bool json) {
+// "key: value" text.
+std::string Render(const Summary::Value& v) {
   struct Visitor {
-    bool json;
     std::string operator()(std::int64_t i) const { return std::to_string(i); }
-    std::string operator()(double d) const { return Number(d, json); }
-    std::string operator()(const std::string& s) const { return json ? Quoted(s) : s; }
+    std::string operator()(double d) const { return TextNumber(d); }
+    std::string operator()(const std::string& s) const { return s; }
     std::string operator()(const std::vector<std::int64_t>& l) const {
-      std::string out = json ? "[" : "";
-      for (size_t i = 0; i < l.size(); ++i) out += (i ? (json ? "," : " ") : "") + std::to_string(l[i]);
-      return json ? out + "]" : out;
+      std::string out;
+      for (size_t i = 0; i < l.size(); ++i) out += (i ? " " : "") + std::to_string(l[i]);
+      return out;
     }
     std::string operator()(const std::vector<double>& l) const {
-      std::string out = json ? "[" : "";
-      for (size_t i = 0; i < l.size(); ++i) out += (i ? (json ? "," : " ") : "") + Number(l[i], json);
-      return json ? out + "]" : out;
+      std::string out;
+      for (size_t i = 0; i < l.size(); ++i) out += (i ? " " : "") + TextNumber(l[i]);
+      return out;
     }
   };
-  return std::visit(Visitor{json}, v);
+  return std::visit(Visitor{}, v);
+}
+
+void WriteJson(JsonWriter& w, const Summary::Value& v) {
+  struct Visitor {
+    JsonWriter& w;
+    void operator()(std::int64_t i) const { w.Int(i); }
+    void operator()(double d) const { w.Number(d, 10); }
+    void operator()(const std::string& s) const { w.String(s); }
+    void operator()(const std::vector<std::int64_t>& l) const {
+      bool first = true;
+      w.Char('[');
+      for (std::int64_t i : l) w.Separator(first), w.Int(i);
+      w.Char(']');
+    }
+    void operator()(const std::vector<double>& l) const {
+      bool first = true;
+      w.Char('[');
+      for (double d : l) w.Separator(first), w.Number(d, 10);
+      w.Char(']');
+    }
+  };
+  std::visit(Visitor{w}, v);
 }
 
 }  // namespace
 
 std::string Summary::ToText() const {
   std::string out;
-  for (auto& [key, value] : items_) out += key + ": " + Render(value, false) + "\n";
+  for (auto& [key, value] : items_) out += key + ": " + Render(value) + "\n";
   return out;
 }
 
 std::string Summary::ToJson() const {
-  std::string out = "{";
-  for (size_t i = 0; i < items_.size(); ++i) {
-    if (i) out += ",";
-    out += Quoted(items_[i].first) + ":" + Render(items_[i].second, true);
+  JsonWriter w;
+  bool first = true;
+  w.Char('{');
+  for (auto& [key, value] : items_) {
+    w.Separator(first);
+    w.String(key);
+    w.Char(':');
+    WriteJson(w, value);
   }
-  return out + "}";
+  w.Char('}');
+  return w.Take();
 }
 
 bool RegisterSceneSim(std::string scene, SceneSim parts) {

@@ -1,13 +1,13 @@
 #include "platform/view/view.h"
 
 #include <cmath>
-#include <cstdio>
 #include <typeinfo>
 
 #include "platform/render/animator.h"
 #include "platform/ui/button.h"
 #include "platform/render/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/format/json_writer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/renderer.h"
 #include "platform/core/scene.h"
@@ -114,64 +114,20 @@ class Exporter {
 
 // ---------------------------------------------------------------- JSON
 
-class JsonWriter {
+// The view's compact JSON: numbers with seven significant digits (0 where a value is not
+// finite), flags as 1 and 0, vectors, quaternions and colours as runs of numbers.
+class ViewJson {
  public:
-  std::string out;
+  JsonWriter w;
 
-  void Raw(const char* s) { out += s; }
-  void Char(char c) { out.push_back(c); }
-  void Comma(bool& first) {
-    if (!first) out.push_back(',');
-    first = false;
-  }
-  void Id(std::uint64_t v) { out += std::to_string(v); }
-  void Int(long long v) { out += std::to_string(v); }
-  void Bool(bool b) { out.push_back(b ? '1' : '0'); }
-  void Num(double v) {
-    if (!std::isfinite(v)) v = 0;
-    if (v == 0) {
-      out.push_back('0');
-      return;
-    }
-    // Whole numbers (scales, flags, colours of 0 and 1) skip the formatter.
-    if (std::fabs(v) < 1e7 && v == std::floor(v)) {
-      out += std::to_string(static_cast<long long>(v));
-      return;
-    }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", v);
-    out += buf;
-  }
-  void Str(const std::string& s) {
-    out.push_back('"');
-    size_t i = 0;
-    while (i < s.size()) {
-      unsigned char c = static_cast<unsigned char>(s[i]);
-      if (c < 0x80) {
-        if (c == '"' || c == '\\') {
-          out.push_back('\\');
-          out.push_back(static_cast<char>(c));
-        } else if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
-        i++;
-        continue;
-      }
-      size_t len = Utf8Length(s, i);
-      if (len == 0) {
-        out += "\xEF\xBF\xBD";  // U+FFFD for a byte that starts no valid sequence
-        i++;
-      } else {
-        out.append(s, i, len);
-        i += len;
-      }
-    }
-    out.push_back('"');
-  }
+  void Raw(const char* s) { w.Raw(s); }
+  void Char(char c) { w.Char(c); }
+  void Comma(bool& first) { w.Separator(first); }
+  void Id(std::uint64_t v) { w.UInt(v); }
+  void Int(long long v) { w.Int(v); }
+  void Bool(bool b) { w.Char(b ? '1' : '0'); }
+  void Num(double v) { w.Number(std::isfinite(v) ? v : 0, 7); }
+  void Str(const std::string& s) { w.String(s); }
   void Vec(Vector3 v) {
     Num(v.x), Char(','), Num(v.y), Char(','), Num(v.z);
   }
@@ -183,27 +139,6 @@ class JsonWriter {
   }
   void Xform(const ViewTransform& t) {
     Vec(t.position), Char(','), Quat(t.rotation), Char(','), Vec(t.scale);
-  }
-
- private:
-  // The length of the valid UTF-8 sequence starting at s[i], or 0.
-  static size_t Utf8Length(const std::string& s, size_t i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t len;
-    unsigned cp;
-    if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-    else return 0;
-    if (i + len > s.size()) return 0;
-    for (size_t k = 1; k < len; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return 0;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-      return 0;
-    return len;
   }
 };
 
@@ -231,8 +166,8 @@ View ExportView(Engine& engine) {
 }
 
 std::string ToJson(const View& v) {
-  JsonWriter w;
-  w.out.reserve(256 + 160 * (v.renderers.size() + v.ui.size()));
+  ViewJson w;
+  w.w.Reserve(256 + 160 * (v.renderers.size() + v.ui.size()));
   w.Raw("{\"v\":");
   w.Int(View::kVersion);
   w.Raw(",\"frame\":");
@@ -316,7 +251,7 @@ std::string ToJson(const View& v) {
     w.Char(']');
   }
   w.Raw("]}");
-  return std::move(w.out);
+  return w.w.Take();
 }
 
 }  // namespace tarmac
