@@ -31,10 +31,10 @@ TEST_F(ClubSharedRecord, TheClubSceneLoadsAnAirportRecordAndPlays) {
   Run(1, 1 / 60.f);
   const auto& settings = *Find<GameManager>().settings.Get();
 
-  // Prices and labels of the last step, never garbage.
-  EXPECT_EQ(Label(incomer()), std::to_string(settings.incomeMultiplierCost.back()));
-  EXPECT_EQ(Label(sizer()), std::to_string(settings.sizeUpgradeCost.back()));
-  EXPECT_EQ(Label(adder()), tarmac::FormatFloat(13 * settings.addPeopleCostMultiplier));
+  // Prices and labels of the last step, never garbage (the shipped labels ask for compact numbers).
+  EXPECT_EQ(Label(incomer()), tarmac::FormatCompact(settings.incomeMultiplierCost.back()));
+  EXPECT_EQ(Label(sizer()), tarmac::FormatCompact(settings.sizeUpgradeCost.back()));
+  EXPECT_EQ(Label(adder()), tarmac::FormatCompact(13 * settings.addPeopleCostMultiplier));
   RunSeconds(3, 1 / 60.f);
   auto& row = cabinets().cabinets;
   for (size_t i = 0; i < row.size(); ++i)
@@ -66,11 +66,11 @@ TEST_F(ClubSharedRecord, TheClubSceneLoadsAnAirportRecordAndPlays) {
   EXPECT_EQ(stored.activeGates, 5);
   EXPECT_EQ(stored.lvl1planes, 3);
   EXPECT_EQ(stored.lvl7planes, 9);
-  EXPECT_EQ(Label(incomer()), std::to_string(settings.incomeMultiplierCost.back()));
+  EXPECT_EQ(Label(incomer()), tarmac::FormatCompact(settings.incomeMultiplierCost.back()));
   // With the dancers still, the label shows the balance exactly.
   zones().initializeParent.Get()->SetActive(false);
   Run(1, 1 / 60.f);
-  EXPECT_EQ(Find<GameManager>().moneyText.Get()->text, tarmac::FormatFloat(persist().Money()));
+  EXPECT_EQ(Find<GameManager>().moneyText.Get()->text, tarmac::FormatCompact(persist().Money()));
 }
 
 TEST_F(ClubSharedRecord, TheSmallClubShowsTheLastEntriesOfEveryTable) {

@@ -4,7 +4,6 @@
 #include "club/settings/saved_step.h"
 #include "platform/core/component_registry.h"
 #include "platform/content/rule_context.h"
-#include "platform/format/number_format.h"
 #include "progress/persist_manager.h"
 
 namespace Game::Scripts::UI {
@@ -38,7 +37,8 @@ void Incomer::SeekCostText(int index) {
   const Settings::GameSettings* settings = GameManager::Instance().settings.Get();
   if (!settings) return;
   int at = StepIndex(index, settings->incomeMultiplierCost.size());
-  if (at >= 0) SetCostText(tarmac::FormatInt(settings->incomeMultiplierCost[static_cast<size_t>(at)]));
+  tarmac::Text* label = costText.Get();
+  if (at >= 0 && label) label->SetWholeNumber("", settings->incomeMultiplierCost[static_cast<size_t>(at)]);
 }
 
 void Incomer::CheckMaxMoney() {
