@@ -24,6 +24,7 @@
 #include "platform/save/record.h"
 #include "platform/save/store.h"
 #include "platform/view/view.h"
+#include "progress/save_data.h"
 
 namespace {
 
@@ -122,6 +123,24 @@ EMSCRIPTEN_KEEPALIVE const char* tarmac_load(const char* rootText, const char* n
     c.engine.reset();
     return Hand(std::string("scene '") + name + "' failed to start: " + e.what() + "\n");
   }
+}
+
+// Starts scene `name` of `root` as a new game: a fresh engine on it (as tarmac_load) whose
+// save-keeping components write their starting records from content over what is stored, before
+// the first frame loads them. Only the records of this scene's components are touched, so the
+// other game keeps its progress. Returns "" or the problems, as tarmac_load.
+EMSCRIPTEN_KEEPALIVE const char* tarmac_reset(const char* rootText, const char* nameText) {
+  Core& c = TheCore();
+  std::string problems = tarmac_load(rootText, nameText);
+  if (!problems.empty() || !c.engine) return Hand(problems);
+  for (const auto& scene : c.engine->scenes())
+    for (const auto& root : scene->roots())
+      root->ForEachInHierarchy([](SceneObject& o) {
+        for (const auto& component : o.components())
+          if (auto* keeper = dynamic_cast<Game::Scripts::Interfaces::ISaveData*>(component.get())) keeper->SaveData();
+      });
+  SaveStore::Shared().Flush();
+  return Hand("");
 }
 
 // The screen (the game's drawing area) in pixels.
