@@ -144,8 +144,8 @@ for (const top of ['bench', 'fuzz'])
 // ---- the web front end: only core.ts talks to the wasm module.
 const webSrc = path.join(root, 'web/src');
 if (fs.existsSync(webSrc)) {
-  for (const name of fs.readdirSync(webSrc)) {
-    if (!/\.(ts|mts|js|mjs)$/.test(name) || name === 'core.ts') continue;
+  for (const name of fs.readdirSync(webSrc, { recursive: true })) {
+    if (!/\.(ts|mts|js|mjs)$/.test(name) || name === 'core.ts' || name.startsWith('wasm')) continue;
     const file = path.join(webSrc, name);
     fs.readFileSync(file, 'utf8').split('\n').forEach((line, i) => {
       const m = line.match(/(?:import|export)\b[^'"]*['"]([^'"]+)['"]|import\(\s*['"]([^'"]+)['"]\s*\)/);

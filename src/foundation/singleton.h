@@ -1,7 +1,8 @@
 // Singleton<T>: the base of manager components of which one lives at a time. Every other part
 // reaches the live manager through T::Instance(), which finds one among the active objects of
 // the loaded scenes or creates one on a new object named after the type. A second manager
-// destroys its own object at creation. One slot per concrete T; main thread only.
+// destroys its own object at creation, unless T says that a manager of a newly loaded scene
+// takes over from the kept one (ReplacesKept). One slot per concrete T; main thread only.
 //
 //   class PersistManager : public Game::Scripts::Utilities::Singleton<PersistManager> { ... };
 //   PersistManager::Instance().Money(12.5f);
@@ -38,17 +39,29 @@ class Singleton : public tarmac::Component {
   Singleton() = default;
   Singleton(const Singleton&) = default;
 
+  // True: a manager created while another one is recorded replaces it (the old component is
+  // destroyed at the end of the frame) instead of destroying itself. For managers whose scene
+  // settings must win, such as the progress manager of the game a scene belongs to.
+  virtual bool ReplacesKept() const { return false; }
+  // The creation step of the manager that has just been recorded as the live one.
+  virtual void OnRecorded() {}
+
  private:
-  // Creation step: a duplicate destroys its whole object at once; otherwise record this one.
-  // A component already recorded (found by an early Instance read) keeps living.
+  // Creation step: a duplicate destroys its whole object at once (or takes over, see
+  // ReplacesKept); otherwise record this one. A component already recorded (found by an early
+  // Instance read) keeps living.
   void OnCreate() override {
     T* live = _instance.Get();
     if (live && live != static_cast<T*>(this)) {
-      tarmac::Engine::Current().DestroyNow(gameObject());
-      return;
+      if (!ReplacesKept()) {
+        tarmac::Engine::Current().DestroyNow(gameObject());
+        return;
+      }
+      tarmac::Engine::Current().Destroy(*live);
     }
     _instance = tarmac::Ref<T>(static_cast<T*>(this));
     if (dontDestroy) tarmac::Engine::Current().KeepAcrossLoads(gameObject());
+    OnRecorded();
   }
 
   static inline tarmac::Ref<T> _instance;

@@ -10,7 +10,7 @@ using Game::Scripts::Managers::PersistManager;
 
 void MoneyPanel::OnCreate() { text = tarmac::Ref<tarmac::Text>(gameObject().GetComponentInChildren<tarmac::Text>()); }
 
-void MoneyPanel::OnEnable() { EventManager::OnPassThrough.Add(this, &MoneyPanel::EarMoney); }
+void MoneyPanel::OnEnable() { EventManager::OnPassThrough.AddFirst(this, &MoneyPanel::EarMoney); }
 
 void MoneyPanel::OnDisable() { EventManager::OnPassThrough.Remove(this, &MoneyPanel::EarMoney); }
 
@@ -23,14 +23,14 @@ void MoneyPanel::OnLoadData() {
   UpdateUI();
 }
 
-void MoneyPanel::Spend(float price) {
+void MoneyPanel::Spend(double price) {
   moneyValue -= price;
   PersistManager::Instance().Money(moneyValue);
   UpdateUI();
 }
 
 void MoneyPanel::EarMoney(int value) {
-  moneyValue += static_cast<float>(value);
+  moneyValue += value;
   PersistManager::Instance().Money(moneyValue);
   UpdateUI();
   // A punch still running ends at rest first, so punches never stack.

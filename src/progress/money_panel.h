@@ -1,5 +1,7 @@
-// MoneyPanel: the airport's balance (`moneyValue`) and its label. Every earning announced on
-// the hub's OnPassThrough is added, saved and shown with a short punch of the panel's icon.
+// MoneyPanel: the airport's balance (`moneyValue`, double precision, so small earnings count at
+// any balance) and its label. Every earning announced on the hub's OnPassThrough is added, saved
+// and shown with a short punch of the panel's icon; the panel is that event's first listener, so
+// every button refreshed by the same earning sees the new balance, whatever the scene's order.
 // Purchases take their price through Spend, which also stores the balance, so the saved record
 // never holds a purchase without its cost. One per airport scene; main thread only.
 //
@@ -16,14 +18,14 @@ class MoneyPanel : public tarmac::Component {
   TARMAC_COMPONENT(MoneyPanel)
 
   tarmac::Ref<tarmac::Image> img;  // scene-configured: the icon punched on every earning
-  float moneyValue = 0;            // the balance; may go slightly below zero
+  double moneyValue = 0;           // the balance; may go slightly below zero
 
   // Writes "$" and the balance into the label.
   void UpdateUI();
   // A listener on the load-complete channel calls this: the saved balance replaces moneyValue.
   void OnLoadData();
   // Takes a purchase's price from the balance, stores the new balance and refreshes the label.
-  void Spend(float price);
+  void Spend(double price);
 
   void OnCreate() override;
   void OnEnable() override;

@@ -1,9 +1,12 @@
-// PersistData: the player's lasting progress for both games, one record of sixteen fields.
-// The airport keeps prices in the "...ButtonIndex" fields that the club reads as steps and
-// counters (see persist_manager.h). Plain value; a new record is all zeros.
+// PersistData: the player's lasting progress in one game, one record per game (each game's
+// scene names the file it is kept in). The sixteen fields of the first version keep their names
+// and types; later fields stand beside them, and a file without them loads as before. The
+// airport keeps prices in the "...ButtonIndex" fields that the club reads as steps and counters
+// (see persist_manager.h). Plain value; a new record is all zeros.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/field_info.h"
 #include "platform/save/layout.h"
@@ -28,6 +31,10 @@ struct PersistData {
   std::int32_t lvl7planes = 0;
   std::int32_t lvl8planes = 0;
   std::int32_t lvl9planes = 0;
+  // Beside the first sixteen:
+  double balance = 0;            // the balance in double precision; `money` holds it as a float too
+  std::string customersPlaced;   // club: "level:stage:zone" per placed customer, space-separated
+  std::int32_t startPlanesGiven = 0;  // airport: bit i set once spawner i has given its free plane
 
   bool operator==(const PersistData&) const = default;
 

@@ -1,12 +1,19 @@
-// PersistManager: holds the one progress record and writes the whole record to the save store
-// every time one of its properties is set (no batching). It loads the record on its first frame
-// and then raises `onLoadData`; components rebuild their state from listeners on that channel.
-// A singleton manager: reach it as PersistManager::Instance(). Main thread only.
+// PersistManager: holds the progress record of the running game and writes the whole record to
+// the save store every time one of its properties is set (no batching). Each game keeps its
+// record in a file of its own, named in its scene (`saveFile`; the airport keeps the original
+// "PersistData"), so neither game ever reads the other's fields. The record is read in the
+// manager's creation step, so nothing in the scene can read or save the starting values over
+// it, and announced on its first frame through `onLoadData`; components rebuild their state from
+// listeners on that channel. Values read back are checked: counts and prices out of range and a
+// balance that is not a number fall back (with a warning) to a sane value.
+// A singleton manager: reach it as PersistManager::Instance(). A manager in a newly loaded scene
+// takes over from one kept across loads, so every scene load reads its own game's record.
+// Main thread only.
 //
 //   PersistManager::Instance().Money(moneyValue);          // stores and saves
 //   float price = PersistManager::Instance().AddButtonCostIndex();
 //
-// What each game keeps in the shared fields:
+// What each game keeps in the fields of its record:
 //   field               airport                      club
 //   money               the balance                  the balance
 //   addButtonCostIndex  price of the next plane      customers bought (price = this x multiplier)
@@ -15,8 +22,13 @@
 //   mergeButtonIndex    merge price                  -
 //   activeRoads/Gates   roads / gates opened         -
 //   lvl1planes..        planes per level             -
+//   balance             the balance (double)         the balance (double)
+//   customersPlaced     -                            placed customers (level:stage:zone ...)
+//   startPlanesGiven    spawners that gave their free plane   -
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "foundation/events/base_event.h"
@@ -30,9 +42,17 @@ class PersistManager : public Game::Scripts::Utilities::Singleton<PersistManager
                        public Game::Scripts::Interfaces::ISaveData {
   TARMAC_COMPONENT(PersistManager)
 
-  // Scene-configured: the starting record (the progress of a player with nothing stored) and
-  // the channel raised after every load.
+  // The largest count of planes of one level, and of any other saved number, read back as it
+  // is; larger (or negative) ones are damage and fall back to the starting value.
+  static constexpr std::int32_t kMaxSavedPlanes = 100000;
+  static constexpr std::int32_t kMaxSavedNumber = 1000000000;
+  // A balance beyond this is not a balance any play reaches: damage, like NaN.
+  static constexpr double kMaxBalance = 1e30;
+
+  // Scene-configured: the starting record (the progress of a player with nothing stored), the
+  // file this game's record is kept in, and the channel raised after every load.
   PersistData data;
+  std::string saveFile = "PersistData";
   tarmac::Ref<Game::Scripts::Events::VoidEvent> onLoadData;
 
   std::string DataKey() const override { return "PersistData"; }
@@ -42,8 +62,9 @@ class PersistManager : public Game::Scripts::Utilities::Singleton<PersistManager
   void LoadData() override;
 
   // Properties: the getter reads the field; the setter stores it and saves the whole record.
-  float Money() const { return data.money; }
-  void Money(float v) { Set(data.money, v); }
+  // The balance is kept in double precision (and as a float in `money` for older readers).
+  double Money() const { return data.balance; }
+  void Money(double v);
   float AddButtonCostIndex() const { return data.addButtonCostIndex; }
   void AddButtonCostIndex(float v) { Set(data.addButtonCostIndex, v); }
   int SizeUpButtonIndex() const { return data.sizeUpButtonIndex; }
@@ -74,11 +95,31 @@ class PersistManager : public Game::Scripts::Utilities::Singleton<PersistManager
   void Level8Planes(int v) { Set(data.lvl8planes, v); }
   int Level9Planes() const { return data.lvl9planes; }
   void Level9Planes(int v) { Set(data.lvl9planes, v); }
+  const std::string& CustomersPlaced() const { return data.customersPlaced; }
+  void CustomersPlaced(const std::string& v) { Set(data.customersPlaced, v); }
+  std::int32_t StartPlanesGiven() const { return data.startPlanesGiven; }
+  void StartPlanesGiven(std::int32_t v) { Set(data.startPlanesGiven, v); }
 
-  // First-frame step: one load.
-  void OnStart() override { LoadData(); }
+  // The starting record the scene gave (what a player with nothing stored has).
+  const PersistData& StartingRecord() const { return start_; }
+  // `v + by` without passing the int's range (a count or price kept in the record grows by it).
+  static int Increment(int v, int by = 1) { return v > std::numeric_limits<int>::max() - by ? std::numeric_limits<int>::max() : v + by; }
+
+  // First-frame step: announces the record read at creation.
+  void OnStart() override;
+
+ protected:
+  bool ReplacesKept() const override { return true; }
+  // Creation step of the live manager: reads the record.
+  void OnRecorded() override { ReadRecord(); }
 
  private:
+  void ReadRecord();
+  void Raise();
+
+  bool read_ = false;  // `data` holds a record read from the store (or kept for lack of one)
+  PersistData start_;  // the scene's starting record, as it was before the first read
+
   template <class F>
   void Set(F& field, F value) {
     field = value;

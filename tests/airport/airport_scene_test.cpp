@@ -159,6 +159,25 @@ TEST_F(AirportSceneTest, TheBalanceAndThePricesReadAtAGlance) {
   EXPECT_EQ(run->Label("UI/Buttons/SizeUp/Price"), "$2K");
 }
 
+// The buttons refreshed by an earning see the balance after it, in the shipped scene and in any
+// order of its objects (here the panel joins the earning event last, after the buttons).
+TEST_F(AirportSceneTest, AnEarningLightsTheButtonsItPaysForAtOnce) {
+  Start();
+  for (int order = 0; order < 2; ++order) {
+    SCOPED_TRACE(order == 0 ? "the scene's order" : "the panel enabled last");
+    if (order == 1) {
+      money().SetEnabled(false);
+      money().SetEnabled(true);
+    }
+    const float price = fleet().addPlaneButtonCost;
+    money().moneyValue = price - 3;  // one below what the add-plane button accepts
+    EventManager::OnMoneySpend.Invoke();
+    ASSERT_FALSE(ButtonAt("UI/Buttons/AddPlane").interactable);
+    EventManager::OnPassThrough.Invoke(2);
+    EXPECT_TRUE(ButtonAt("UI/Buttons/AddPlane").interactable) << "lit by the payment that covers it";
+  }
+}
+
 TEST_F(AirportSceneTest, ARestartKeepsBalancePricesGatesRoadsAndFleet) {
   Start();
   Play(9 * 60);
@@ -179,15 +198,15 @@ TEST_F(AirportSceneTest, ARestartKeepsBalancePricesGatesRoadsAndFleet) {
   EXPECT_EQ(Prices(), prices);
   EXPECT_EQ(OpenGates(), gatesOpen);
   EXPECT_EQ(OpenRoads(), roadsOpen);
-  int spawners = 1;  // the base road's, and one on each open road, each with a free plane
-  for (bool open : roadsOpen) spawners += open ? 1 : 0;
   int longest = 0;
   for (int c : counts) longest = std::max(longest, c);
   run->Seconds(static_cast<float>(longest) + 1.5f);  // the restore makes one plane a second
   for (int level = 1; level <= 9; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     EXPECT_EQ(fleet().CountOfLevel(level), counts[level - 1]);
-    EXPECT_EQ(LivePlanes(level), counts[level - 1] + (level == 1 ? spawners : 0));
+    // The free planes of the spawners were given in the first run and are counted: a restart
+    // brings back the fleet and adds nothing.
+    EXPECT_EQ(LivePlanes(level), counts[level - 1]);
   }
 }
 

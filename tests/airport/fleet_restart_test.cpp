@@ -1,5 +1,5 @@
 // Buy and merge, restart the game (a new engine on the same save disk), and the same fleet
-// comes back level by level; the free planes of the spawners come again and are not counted.
+// comes back level by level; the free plane of each spawner comes once per save and is counted.
 #include "airport_run.h"
 #include "platform/core/random.h"
 
@@ -14,16 +14,28 @@ class FleetRestartTest : public ::testing::Test {
   tarmac::testing::MemorySaves saves;
 };
 
-// The planes of each level that the player owns right after a start: the lists without the free
-// planes the spawners give.
+// The live planes of each level.
 std::vector<int> OwnedFleet(const AirportRun& run) {
   std::vector<int> owned;
-  for (int level = 1; level <= PlaneSpawners::kLevels; ++level) {
-    int n = static_cast<int>(run.Planes(level));
-    if (level == 1) n -= 2;  // L0 and L1 give one each at every start
-    owned.push_back(n);
-  }
+  for (int level = 1; level <= PlaneSpawners::kLevels; ++level) owned.push_back(static_cast<int>(run.Planes(level)));
   return owned;
+}
+
+TEST_F(FleetRestartTest, TheFreePlaneOfEachSpawnerComesOncePerSave) {
+  {
+    AirportRun run("fleet");
+    run.Frames(2);
+    EXPECT_EQ(OwnedFleet(run), (std::vector<int>{2, 0, 0, 0, 0, 0, 0, 0, 0})) << "L0 and L1 give one each";
+    EXPECT_EQ(run.fleet().CountOfLevel(1), 2);
+    EXPECT_EQ(Saved().lvl1planes, 2);
+  }
+  for (int restart = 0; restart < 3; ++restart) {
+    saves.Restart();
+    AirportRun again("fleet");
+    again.Seconds(3);
+    EXPECT_EQ(OwnedFleet(again), (std::vector<int>{2, 0, 0, 0, 0, 0, 0, 0, 0})) << "restart " << restart;
+    EXPECT_EQ(Saved().lvl1planes, 2) << "restart " << restart;
+  }
 }
 
 TEST_F(FleetRestartTest, BuyingAndMergingThenRestartingBringsBackTheSameFleet) {
@@ -89,11 +101,13 @@ TEST_F(FleetRestartTest, MergedHighLevelsComeBackAndAPurchaseNotYetSpawnedIsNotL
   saves.Restart();
   AirportRun again("fleet");
   again.Seconds(3);
-  EXPECT_EQ(OwnedFleet(again), (std::vector<int>{1, 0, 0, 0, 0, 0, 1, 2, 0}));
+  // The two free planes of the first start and the bought one.
+  EXPECT_EQ(OwnedFleet(again), (std::vector<int>{3, 0, 0, 0, 0, 0, 1, 2, 0}));
 }
 
 TEST_F(FleetRestartTest, ARecordWrittenBeforeKeepsItsMeaning) {
-  // An older record: counts of levels 1 and 2 only, prices in the airport's fields.
+  // An older record: counts of levels 1 and 2 only, prices in the airport's fields, and no word
+  // of the free planes (they were given at every start): they are given once more, and counted.
   PersistData record;
   record.money = 40;
   record.addButtonCostIndex = 23;
@@ -104,10 +118,15 @@ TEST_F(FleetRestartTest, ARecordWrittenBeforeKeepsItsMeaning) {
   saves.Restart();
   AirportRun run("fleet");
   run.Seconds(4);
-  EXPECT_EQ(OwnedFleet(run), (std::vector<int>{4, 1, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(OwnedFleet(run), (std::vector<int>{6, 1, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(run.addLabel(), "$23");
   EXPECT_EQ(run.mergeLabel(), "$86");
-  EXPECT_EQ(Saved().lvl1planes, 4) << "loading writes nothing";
+  EXPECT_EQ(Saved().lvl1planes, 6);
+  EXPECT_FLOAT_EQ(Saved().money, 40);
+  saves.Restart();
+  AirportRun again("fleet");
+  again.Seconds(7);
+  EXPECT_EQ(OwnedFleet(again), (std::vector<int>{6, 1, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST_F(GateManagerTest, TheRestoreOpensTheSavedGatesAndMendsCountsOutsideTheList
     tarmac::LogCapture log;
     Start();
     EXPECT_EQ(OpenGates(), open);
-    EXPECT_EQ(log.Contains("bought gates"), warned);
+    EXPECT_EQ(log.Count(tarmac::LogLevel::Warning) > 0, warned);  // the record (below 0) or the gate list
     EXPECT_EQ(gates().indexValue, open);  // the next gate after the open ones
   }
 }

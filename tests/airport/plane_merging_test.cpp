@@ -68,13 +68,11 @@ TEST_F(MergeTest, TheThreeOldestMergeIntoOneOfTheNextLevelAtAMergePoint) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(planes[i]->activeSelf()) << "still jumping";
   EXPECT_GT(planes[0]->transform().position().y, 0.5f) << "a hop of height 1";
   run.Seconds(0.3f);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(planes[i]->activeSelf()) << "deactivated, not destroyed";
-    EXPECT_TRUE(tarmac::ApproxEqual(planes[i]->transform().position(), kMP0, 1e-3f));
-  }
+  // Never used again: destroyed when the jump ends, so long play keeps only the live fleet.
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(planes[i].IsEmpty()) << i;
   EXPECT_TRUE(planes[3]->activeSelf());
 
-  // The counts follow the fleet: c was counted, a and b were free planes.
+  // The counts follow the fleet: the free planes of the start are counted like bought ones.
   EXPECT_EQ(Saved().lvl1planes, 1);
   EXPECT_EQ(Saved().lvl2planes, 1);
 }
@@ -87,7 +85,7 @@ TEST_F(MergeTest, AHigherLevelMergesFirst) {
   EXPECT_EQ(run->Planes(4), 1u);
   EXPECT_EQ(Saved().lvl3planes, 0);
   EXPECT_EQ(Saved().lvl4planes, 1);
-  EXPECT_EQ(Saved().lvl1planes, 1);
+  EXPECT_EQ(Saved().lvl1planes, 3) << "the saved one and the two free planes";
 }
 
 TEST_F(MergeTest, ASecondTapBeforeTheJumpsEndNeverTakesTheSamePlanesOrChargesForNothing) {
@@ -115,9 +113,9 @@ TEST_F(MergeTest, ASecondTapBeforeTheJumpsEndNeverTakesTheSamePlanesOrChargesFor
     run->Seconds(0.6f);
     EXPECT_EQ(run->Planes(1), 0u);
     EXPECT_EQ(run->Planes(2), 2u);
-    for (auto& p : planes) EXPECT_FALSE(p->activeSelf());
+    for (auto& p : planes) EXPECT_TRUE(p.IsEmpty());
     EXPECT_EQ(run->fleet().mergeButtonCost, 86);
-    EXPECT_EQ(Saved().lvl1planes, 0) << "four counted planes merged away";
+    EXPECT_EQ(Saved().lvl1planes, 0) << "six counted planes merged away";
     EXPECT_EQ(Saved().lvl2planes, 2);
   }
 }

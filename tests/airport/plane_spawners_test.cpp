@@ -22,7 +22,7 @@ class FleetTest : public ::testing::Test {
   tarmac::testing::MemorySaves saves;
 };
 
-TEST_F(FleetTest, LoadTakesTheSavedPricesAndEachSpawnerGivesOneUncountedPlane) {
+TEST_F(FleetTest, LoadTakesTheSavedPricesAndEachSpawnerGivesOneCountedPlane) {
   AirportRun run("fleet");
   ASSERT_NE(run.scene, nullptr);
   run.Frames(2);
@@ -32,7 +32,8 @@ TEST_F(FleetTest, LoadTakesTheSavedPricesAndEachSpawnerGivesOneUncountedPlane) {
   EXPECT_EQ(run.Planes(1), 2u) << "L0 and L1 are open; the spawners under closed roads wait";
   EXPECT_EQ(run.PlanesAt(1, kL0), 1);
   EXPECT_EQ(run.PlanesAt(1, kL1), 1);
-  EXPECT_EQ(run.fleet().CountOfLevel(1), 0);
+  EXPECT_EQ(run.fleet().CountOfLevel(1), 2) << "the free planes belong to the counted fleet";
+  EXPECT_EQ(Saved().lvl1planes, 2);
 }
 
 TEST_F(FleetTest, APurchasePaysRaisesThePriceBySixOrSevenAndSavesPriceCountAndBalance) {
@@ -52,7 +53,7 @@ TEST_F(FleetTest, APurchasePaysRaisesThePriceBySixOrSevenAndSavesPriceCountAndBa
     EXPECT_FLOAT_EQ(run.money().moneyValue, balance);
     const PersistData saved = Saved();
     EXPECT_FLOAT_EQ(saved.addButtonCostIndex, price);
-    EXPECT_EQ(saved.lvl1planes, n);
+    EXPECT_EQ(saved.lvl1planes, n + 2);  // and the two free planes
     EXPECT_FLOAT_EQ(saved.money, balance) << "the price is saved with the purchase";
   }
   EXPECT_EQ(rises, (std::set<int>{6, 7}));
@@ -78,7 +79,7 @@ TEST_F(FleetTest, TheAddButtonAcceptsAShortfallOfUpToOne) {
   EXPECT_FLOAT_EQ(run.money().moneyValue, -1);
   EXPECT_FALSE(run.addButton().interactable);
   EXPECT_FALSE(run.addButton().Click()) << "a refused tap buys nothing";
-  EXPECT_EQ(Saved().lvl1planes, 1);
+  EXPECT_EQ(Saved().lvl1planes, 3);
 }
 
 TEST_F(FleetTest, EveryPurchaseGetsItsOwnPlaneOneSecondAfterIt) {
@@ -99,7 +100,7 @@ TEST_F(FleetTest, EveryPurchaseGetsItsOwnPlaneOneSecondAfterIt) {
   EXPECT_EQ(run.Planes(1), 5u);
   EXPECT_EQ(run.PlanesAt(1, kL1), 4) << "with no road open every bought plane comes from the second landing spawner";
   EXPECT_EQ(run.fleet().PendingPurchases(), 0);
-  EXPECT_EQ(run.fleet().CountOfLevel(1), 3);
+  EXPECT_EQ(run.fleet().CountOfLevel(1), 5);
 }
 
 TEST_F(FleetTest, TheSpawnerOfABoughtPlaneFollowsTheOpenRoads) {
@@ -221,8 +222,9 @@ TEST_F(FleetTest, SavedCountsAreRestoredOnePerSecondAtMergePointZero) {
   }
   run.Seconds(2);
   EXPECT_EQ(run.PlanesAt(1, kMP0), 4);
+  // A record that does not say the free planes were given gets them once more, counted.
   EXPECT_EQ(run.Planes(1), 6u) << "plus the two free planes";
-  EXPECT_EQ(run.fleet().CountOfLevel(1), 4);
+  EXPECT_EQ(run.fleet().CountOfLevel(1), 6);
 }
 
 TEST_F(FleetTest, EveryLevelOfTheSavedFleetIsRestoredAndBadCountsRestoreNothing) {
@@ -240,10 +242,10 @@ TEST_F(FleetTest, EveryLevelOfTheSavedFleetIsRestoredAndBadCountsRestoreNothing)
   for (int level = 1; level <= 9; ++level) {
     const int expected = level == 3 ? 0 : level % 3;
     EXPECT_EQ(run.PlanesAt(level, kMP0), expected) << "level " << level;
-    EXPECT_EQ(run.fleet().CountOfLevel(level), expected) << "level " << level;
+    EXPECT_EQ(run.fleet().CountOfLevel(level), expected + (level == 1 ? 2 : 0)) << "level " << level;
     for (auto& p : run.fleet().PlanesOfLevel(level)) EXPECT_EQ(p->GetComponent<Plane>()->planeLevel, level);
   }
-  EXPECT_TRUE(capture.Contains("-4 planes of level 3"));
+  EXPECT_TRUE(capture.Contains("lvl3planes is -4"));
 }
 
 TEST_F(FleetTest, RestoredPlanesStandAtTheMergePointsTheOpenRoadsAllow) {

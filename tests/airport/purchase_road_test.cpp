@@ -48,7 +48,7 @@ TEST_F(PurchaseRoadTest, OneTapGivesOnePlaneOneSecondLaterWhichPaysOnceAtTheGate
   EXPECT_TRUE(price == 16 || price == 17) << price;
   EXPECT_EQ(run.addLabel(), "$" + std::to_string(static_cast<int>(price)));
   EXPECT_TRUE(run.addButton().interactable) << "22 still covers " << price;
-  EXPECT_EQ(Saved().lvl1planes, 1);
+  EXPECT_EQ(Saved().lvl1planes, 3) << "the bought plane and the two free ones";
   EXPECT_FLOAT_EQ(Saved().addButtonCostIndex, price);
   const size_t fleetBefore = run.Planes(1);
 

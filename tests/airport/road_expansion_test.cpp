@@ -161,7 +161,7 @@ TEST_F(SizeUpTest, SavedRoadCountsOutsideTheAirportAreMended) {
     stored.activeRoads = saved;
     tarmac::LogCapture log;
     StartWith(stored);
-    EXPECT_TRUE(log.Contains("roads"));
+    EXPECT_GT(log.Count(tarmac::LogLevel::Warning), 0);  // the record (below 0) or the road count
     int open = 0;
     for (int r = 0; r < 3; ++r) open += RoadOpen(r) ? 1 : 0;
     EXPECT_EQ(open, roads);
@@ -172,8 +172,13 @@ TEST_F(SizeUpTest, SavedRoadCountsOutsideTheAirportAreMended) {
 TEST_F(SizeUpTest, ThePriceStopsAtTheLargestIntInsteadOfWrapping) {
   PersistData stored;
   stored.money = 3e9f;
-  stored.sizeUpButtonIndex = INT_MAX - 10;
+  stored.sizeUpButtonIndex = INT_MAX - 10;  // past any price the game reaches: damage
+  tarmac::LogCapture log;
   StartWith(stored);
+  EXPECT_EQ(sizeUp().sizeUpCost, PersistManager::Instance().StartingRecord().sizeUpButtonIndex);
+  EXPECT_TRUE(log.Contains("sizeUpButtonIndex is 2147483637"));
+  sizeUp().sizeUpCost = INT_MAX - 10;
+  sizeUp().CheckMoneyy();
   Buy();
   EXPECT_EQ(sizeUp().sizeUpCost, INT_MAX);
   EXPECT_EQ(Saved().sizeUpButtonIndex, INT_MAX);

@@ -9,7 +9,6 @@
 
 #include "foundation/hub/event_manager.h"
 #include "platform/core/analytics.h"
-#include "platform/core/component_registry.h"
 #include "test_support.h"
 
 namespace {
@@ -58,19 +57,39 @@ TEST_F(TutorialManagerTest, ARequestRaisedWhileDisabledIsLost) {
 }
 
 TEST(AnalyticManager, StartsTheLocalServiceOnCreationAndAgainOnEveryPermissionAnswer) {
-  tarmac::Analytics::ResetForTests();
+  using tarmac::Analytics;
+  using tarmac::TrackingAnswer;
+  const auto initialized = [] { return static_cast<int>(Analytics::Recorded().size()); };
+  Analytics::ResetForTests();
   tarmac::Engine engine;
-  auto& m = engine.CreateScene("s").CreateObject("Analytics").AddComponent<AnalyticManager>();
-  EXPECT_TRUE(tarmac::Analytics::IsInitialized());
-  const tarmac::TypeInfo* type = tarmac::ComponentRegistry::Global().Find("AnalyticManager");
-  ASSERT_NE(type, nullptr);
-  for (const char* answer : {"OnTrackingNotDetermined", "OnTrackingRestricted", "OnTrackingDenied", "OnTrackingAuthorized"}) {
-    const tarmac::OperationInfo* op = type->FindOperation(answer);
-    ASSERT_NE(op, nullptr) << answer;
-    op->invoke(m, {});
-  }
+  SceneObject& o = engine.CreateScene("s").CreateObject("Analytics");
+  auto& m = o.AddComponent<AnalyticManager>();
+  EXPECT_TRUE(Analytics::IsInitialized());
+  EXPECT_EQ(initialized(), 1);
+
+  // Each answer of the platform reaches the manager through the service.
+  for (TrackingAnswer a : {TrackingAnswer::NotDetermined, TrackingAnswer::Restricted, TrackingAnswer::Denied,
+                           TrackingAnswer::Authorized})
+    Analytics::AnswerTrackingPermission(a);
+  EXPECT_EQ(initialized(), 5);
+
+  // It listens while enabled, once however often it is enabled.
+  m.SetEnabled(false);
+  Analytics::AnswerTrackingPermission(TrackingAnswer::Denied);
+  EXPECT_EQ(initialized(), 5);
+  m.SetEnabled(true);
+  o.SetActive(false);
+  o.SetActive(true);
+  Analytics::AnswerTrackingPermission(TrackingAnswer::Authorized);
+  EXPECT_EQ(initialized(), 6);
+
+  // Destroyed, it is gone from the service.
+  engine.DestroyNow(o);
+  EXPECT_EQ(Analytics::TrackingListenerCount(), 0);
+  Analytics::AnswerTrackingPermission(TrackingAnswer::Restricted);
+  EXPECT_EQ(initialized(), 6);
   // Nothing but initialisation is ever recorded: no events, progressions or purchases.
-  EXPECT_EQ(tarmac::Analytics::Recorded(), std::vector<std::string>(5, "Initialize"));
+  EXPECT_EQ(Analytics::Recorded(), std::vector<std::string>(6, "Initialize"));
 }
 
 }  // namespace

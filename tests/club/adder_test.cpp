@@ -70,12 +70,14 @@ TEST_F(ClubAdder, RefusedPurchasesChangeNothingButTheShownPrice) {
   EXPECT_EQ(customers().customers.size(), 1u);
 }
 
-TEST_F(ClubAdder, TheOverlayShowsAtAndAboveTheBalance) {
+// Grey means "below the price": a balance equal to the price buys, so it shows lit.
+TEST_F(ClubAdder, TheOverlayShowsOnlyBelowThePrice) {
   Start();
   struct Case {
     float money, cost;
     bool gray;
-  } cases[] = {{10, 7.16f, false}, {7.16f, 7.16f, true}, {5, 7.16f, true}, {0, 0, true}, {-0.5f, -1, false}};
+  } cases[] = {{10, 7.16f, false}, {7.16f, 7.16f, false}, {5, 7.16f, true}, {0, 0, false}, {-0.5f, -1, false},
+               {-1.5f, -1, true}};
   for (auto& c : cases) {
     persist().Money(c.money);
     adder().upgradeCost = c.cost;

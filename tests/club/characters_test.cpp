@@ -49,7 +49,8 @@ TEST_F(ClubCharacters, TheIncomeStepPicksTheMultiplierAndSavedStepsOutsideTheTab
     for (int i = 0; i < 4; ++i) fresh.Tick(0.25f);
     EXPECT_FLOAT_EQ(customer.earn, c.earn) << "step " << c.step;
     EXPECT_FLOAT_EQ(PersistManager::Instance().Money(), c.earn) << "step " << c.step;
-    EXPECT_EQ(PersistManager::Instance().IncomeButtonIndex(), c.step) << "the saved step is left as it is";
+    // A step past the table is left as it is; a negative one is damage, read as step 0.
+    EXPECT_EQ(PersistManager::Instance().IncomeButtonIndex(), std::max(c.step, 0)) << "the saved step is left as it is";
   }
 }
 

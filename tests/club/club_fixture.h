@@ -64,11 +64,12 @@ class ClubTest : public ::testing::Test {
   }
 
   // Stores a progress record as if a previous run (or the airport game) had saved it.
-  static void Store(const PersistData& record) {
-    tarmac::SaveStore::Shared().Save("PersistData", record, "PersistData", PersistData::Layout());
+  // (The small club keeps its record in "PersistData"; the shipped club in "ClubData".)
+  static void Store(const PersistData& record, const std::string& file = "PersistData") {
+    tarmac::SaveStore::Shared().Save("PersistData", record, file, PersistData::Layout());
   }
-  static PersistData Stored() {
-    return tarmac::SaveStore::Shared().Load("PersistData", "PersistData", PersistData{}, PersistData::Layout());
+  static PersistData Stored(const std::string& file = "PersistData") {
+    return tarmac::SaveStore::Shared().Load("PersistData", file, PersistData{}, PersistData::Layout());
   }
 
   void Run(int frames, float dt = 0.25f) {

@@ -49,10 +49,11 @@ TEST_F(ClubManagers, ABalanceLabelThatAsksForCompactNumbersReadsAtAGlance) {
 TEST_F(ClubManagers, TheShippedClubShowsItsBalanceAndPricesAtAGlance) {
   PersistData record;
   record.money = 2637.021f;
+  record.balance = 2637.021;
   record.addButtonCostIndex = 200;  // the next customer costs 1432.0
   record.incomeButtonIndex = 4;     // the next income step 2500
   record.sizeUpButtonIndex = 3;     // the size label 2700
-  Store(record);
+  Store(record, "ClubData");
   Load("club", TARMAC_SOURCE_DIR "/assets");
   Run(2);
   EXPECT_EQ(Find<GameManager>().moneyText->text, "2.64K");
@@ -64,11 +65,27 @@ TEST_F(ClubManagers, TheShippedClubShowsItsBalanceAndPricesAtAGlance) {
 TEST_F(ClubManagers, LevelIndexIsAPlainPropertyAndRaisesNothing) {
   Start();
   auto& levels = Managers::LevelManager::Instance();
+  struct Counter : Game::Scripts::Events::Listeners::IGameEventListener<Game::Scripts::Events::Void> {
+    int raises = 0;
+    void OnEventRaised(Game::Scripts::Events::Void) override { ++raises; }
+  } counter;
+  // Every level channel gets the counter; those the small scene leaves unset get one here.
+  Game::Scripts::Events::VoidEvent unset[6];
+  tarmac::Ref<Game::Scripts::Events::VoidEvent>* channels[] = {
+      &levels.onLevelStart, &levels.onLevelFinish, &levels.onLevelSuccess,
+      &levels.onLevelFail,  &levels.onLevelPause,  &levels.onLevelResume};
+  for (int i = 0; i < 6; ++i) {
+    if (!*channels[i]) *channels[i] = tarmac::Ref<Game::Scripts::Events::VoidEvent>(&unset[i]);
+    channels[i]->Get()->RegisterListener(counter, levels);
+  }
   EXPECT_EQ(levels.LevelIndex(), 0);
-  int before = levels.onLevelStart.Get()->ListenerCount();
-  levels.LevelIndex(3);
-  EXPECT_EQ(levels.LevelIndex(), 3);
-  EXPECT_EQ(levels.onLevelStart.Get()->ListenerCount(), before);
+  for (int index : {3, 0, -1, 3}) {
+    levels.LevelIndex(index);
+    EXPECT_EQ(levels.LevelIndex(), index);
+  }
+  Run(1);
+  EXPECT_EQ(counter.raises, 0) << "setting the level index raised a level channel";
+  for (auto* c : channels) c->Get()->UnregisterListener(counter);
 }
 
 TEST_F(ClubManagers, EachManagerIsTheOneOfTheScene) {

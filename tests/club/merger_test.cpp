@@ -26,13 +26,19 @@ TEST_F(ClubMerger, TheThreeAddedFirstLeaveAndTheirZonesAreFreed) {
   for (int i = 0; i < 4; ++i) placed.push_back(&Place(State::First));
   std::vector<Zones::Zone*> zonesOf;
   for (auto* c : placed) zonesOf.push_back(c->currentZone.Get());
+  std::vector<tarmac::Ref<tarmac::SceneObject>> objects;
+  for (auto* c : placed) objects.emplace_back(c->gameObject());
   Click(merger());
   EXPECT_EQ(Counts(), (std::vector<int>{1, 1, 0}));
   for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(placed[static_cast<size_t>(i)]->gameObject().activeSelf()) << i;
+    EXPECT_FALSE(placed[static_cast<size_t>(i)]->gameObject().activeSelf()) << "stops earning at once " << i;
     EXPECT_FALSE(zonesOf[static_cast<size_t>(i)]->IsAvailable) << i;
   }
   EXPECT_TRUE(placed[3]->gameObject().activeSelf());
+  // Never used again: gone (and freed) at the end of the frame, so long play stays flat.
+  Run(1);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(objects[static_cast<size_t>(i)].IsEmpty()) << i;
+  EXPECT_FALSE(objects[3].IsEmpty());
   EXPECT_EQ(customers().customers.front().Get(), placed[3]);
   EXPECT_EQ(TakenZones(), 2);
 }

@@ -26,7 +26,7 @@ TEST_F(ClubUpgrades, ThreeIncomeStepsThenMax) {
     money -= prices[i];
     EXPECT_FLOAT_EQ(persist().Money(), money) << i;
     EXPECT_EQ(persist().IncomeButtonIndex(), i + 1);
-    EXPECT_FLOAT_EQ(incomer().upgradeCost, prices[i]) << "the price just paid";
+    if (i < 2) EXPECT_FLOAT_EQ(incomer().upgradeCost, prices[i + 1]) << "the next price, which the overlay shows";
     EXPECT_EQ(Label(incomer()), labels[i]);
   }
   EXPECT_FALSE(Gray(incomer()));
@@ -34,6 +34,35 @@ TEST_F(ClubUpgrades, ThreeIncomeStepsThenMax) {
   EXPECT_FLOAT_EQ(persist().Money(), money);
   EXPECT_EQ(persist().IncomeButtonIndex(), 3);
   EXPECT_EQ(Stored().incomeButtonIndex, 3);
+}
+
+// The income overlay compares the balance with the price the next press would charge: after a
+// load (whatever the scene's upgradeCost) and after every purchase.
+TEST_F(ClubUpgrades, TheIncomeOverlayShowsExactlyWhenAPressWouldBeRefused) {
+  Start();
+  struct Case {
+    double money;
+    bool gray;
+  } afterLoad[] = {{60, true}, {99.5, true}, {100, false}, {180, false}};
+  for (auto& c : afterLoad) {
+    persist().Money(c.money);
+    incomer().SwitchToColor();
+    EXPECT_EQ(Gray(incomer()), c.gray) << c.money;
+  }
+  persist().Money(180);
+  Click(incomer());  // pays 100; the next step costs 250
+  EXPECT_FLOAT_EQ(persist().Money(), 80);
+  EXPECT_TRUE(Gray(incomer()));
+  persist().Money(200);
+  incomer().SwitchToColor();
+  EXPECT_TRUE(Gray(incomer())) << "200 buys nothing at 250";
+  incomer().Upgrade();
+  EXPECT_EQ(persist().IncomeButtonIndex(), 1);
+  persist().Money(250);
+  incomer().SwitchToColor();
+  EXPECT_FALSE(Gray(incomer()));
+  Click(incomer());
+  EXPECT_EQ(persist().IncomeButtonIndex(), 2);
 }
 
 TEST_F(ClubUpgrades, AnExactBalanceBuysTheIncomeStepAndTooLittleBuysNothing) {
@@ -48,13 +77,16 @@ TEST_F(ClubUpgrades, AnExactBalanceBuysTheIncomeStepAndTooLittleBuysNothing) {
   EXPECT_FLOAT_EQ(persist().Money(), 0);
 }
 
-TEST_F(ClubUpgrades, ARestartAtTheLastIncomeStepShowsTheLastPriceAndBuysNothing) {
+TEST_F(ClubUpgrades, ARestartAtTheLastIncomeStepStillShowsMaxAndBuysNothing) {
   PersistData record;
   record.incomeButtonIndex = 3;
   record.money = 5000;
   Store(record);
   Start();
-  EXPECT_EQ(Label(incomer()), "1000");
+  EXPECT_EQ(Label(incomer()), "MAX");
+  EXPECT_FALSE(Gray(incomer()));
+  incomer().SwitchToColor();
+  EXPECT_FALSE(Gray(incomer())) << "an earning's refresh keeps MAX lit";
   incomer().Upgrade();
   EXPECT_EQ(persist().IncomeButtonIndex(), 3);
   EXPECT_FLOAT_EQ(persist().Money(), 5000);
@@ -67,8 +99,8 @@ TEST_F(ClubUpgrades, SavedIncomeStepsOutsideTheTable) {
     int afterUpgrade;
     float moneyAfter;  // from 5000
   } cases[] = {
-      {250, "1000", 250, 5000},  // an airport gate price: the last step, no purchase, nothing written
-      {4, "1000", 4, 5000},
+      {250, "MAX", 250, 5000},  // past the table: the last step, no purchase, nothing written
+      {4, "MAX", 4, 5000},
       {-2, "100", 1, 4900},  // below the table: step 0, and the purchase leads to step 1
   };
   for (auto& c : cases) {
@@ -94,9 +126,13 @@ TEST_F(ClubUpgrades, TheSizeButtonIsFreeAndStopsAtTheLastCabinet) {
   EXPECT_EQ(ActiveCabinets(), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(Label(sizer()), "10");
   persist().Money(0);
+  sizer().upgradeCost = 500;  // a scene price never charged: the button still looks free
+  sizer().SwitchToColor();
+  EXPECT_FALSE(Gray(sizer())) << "free while a step is left";
   Click(sizer());
   EXPECT_EQ(persist().SizeUpButtonIndex(), 1);
   EXPECT_EQ(Label(sizer()), "20");
+  EXPECT_FALSE(Gray(sizer()));
   // The next cabinet is active as soon as its tween starts (the next frame, which counts no time
   // for it); the old one goes after 0.6 s.
   Run(1);
@@ -106,10 +142,15 @@ TEST_F(ClubUpgrades, TheSizeButtonIsFreeAndStopsAtTheLastCabinet) {
   Run(1);  // 0.75 s
   EXPECT_EQ(ActiveCabinets(), (std::vector<bool>{false, true, false}));
   Click(sizer());
+  EXPECT_TRUE(Gray(sizer())) << "the last cabinet: it looks done";
   Click(sizer());  // the last cabinet is shown: nothing
   EXPECT_EQ(persist().SizeUpButtonIndex(), 2);
   EXPECT_EQ(Label(sizer()), "30");
   EXPECT_FLOAT_EQ(persist().Money(), 0);
+  persist().Money(1e6);
+  sizer().SwitchToColor();
+  EXPECT_TRUE(Gray(sizer())) << "done at any balance";
+  persist().Money(0);
   RunSeconds(2);
   EXPECT_EQ(ActiveCabinets(), (std::vector<bool>{false, false, true}));
   EXPECT_FLOAT_EQ(ScaleOf(2).x, 1);
@@ -139,7 +180,9 @@ TEST_F(ClubUpgrades, LoadingShowsTheCabinetOfTheSavedStepAtFullSize) {
       }
     }
     EXPECT_EQ(Label(*fresh.FindObjectOfType<UI::SizeUpper>()), c.label) << c.saved;
-    EXPECT_EQ(PersistManager::Instance().SizeUpButtonIndex(), c.saved) << "nothing is written back";
+    EXPECT_EQ(Gray(*fresh.FindObjectOfType<UI::SizeUpper>()), c.shown == 2) << "done only at the last cabinet";
+    // A negative step is damage: read as the starting step (0), with a warning.
+    EXPECT_EQ(PersistManager::Instance().SizeUpButtonIndex(), std::max(c.saved, 0)) << "nothing is written back";
   }
 }
 

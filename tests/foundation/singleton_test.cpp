@@ -73,13 +73,26 @@ TEST_F(SingletonTest, InactiveComponentsAreNotFoundAndEachTypeHasItsOwnSlot) {
 }
 
 TEST_F(SingletonTest, AComponentRecordedEarlyByASearchKeepsLiving) {
-  Engine::CreationBatch batch(engine);
-  auto& o = scene.CreateObject("early");
-  Alpha& c = o.AddComponent<Alpha>();  // creation waits for the batch
-  // Not created yet: a search during the batch finds it (it is on an active object).
-  EXPECT_EQ(&Alpha::Instance(), &c);
-  Ref<Alpha> ref(&c);
-  (void)ref;
+  Ref<Alpha> early;
+  {
+    Engine::CreationBatch batch(engine);
+    auto& o = scene.CreateObject("early");
+    Alpha& c = o.AddComponent<Alpha>();  // creation waits for the batch
+    c.tag = 5;
+    // Not created yet: a search during the batch finds it (it is on an active object) and
+    // records it before its own creation step runs.
+    EXPECT_EQ(&Alpha::Instance(), &c);
+    early = Ref<Alpha>(&c);
+  }
+  // The batch closed and the creation step found itself recorded: it is no duplicate.
+  ASSERT_TRUE(early) << "the early-recorded component destroyed its own object";
+  EXPECT_TRUE(early->gameObject().activeInHierarchy());
+  EXPECT_EQ(&Alpha::Instance(), early.Get());
+  EXPECT_EQ(Alpha::Instance().tag, 5);
+  // It went on as a recorded manager does: kept across loads.
+  engine.SetSceneLoader([](Engine&, std::string_view, Scene&) { return true; });
+  engine.LoadScene("next");
+  EXPECT_TRUE(early);
 }
 
 }  // namespace

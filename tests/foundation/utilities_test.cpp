@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <type_traits>
 
 #include "foundation/utilities/call_after.h"
 #include "foundation/utilities/extensions/list/list_extensions.h"
@@ -107,23 +108,33 @@ TEST_F(CallAfterTest, DeactivatingTheComponentsObjectCancelsTheAction) {
   EXPECT_EQ(a, 0);
 }
 
+// TLogger is one type in every build: the qualified name compiles in editor and device builds.
+static_assert(std::is_class_v<::Game::Scripts::Utilities::TLogger>);
+
 TEST(TLoggerTest, EditorBuildsTagTheMessageAndDeviceBuildsSkipTheCall) {
   LogCapture log;
-  int evaluated = 0;
+  int built = 0;
   auto message = [&] {
-    ++evaluated;
+    ++built;
     return std::string("hello");
   };
-  TLogger::Log(message());
-  TLogger::LogError(message());
+  ::Game::Scripts::Utilities::TLogger::Log(message);
+  ::Game::Scripts::Utilities::TLogger::LogWarning(std::string("plain"));
+  TLogger::LogError(message);
+  ::Game::Scripts::Utilities::TLogger::LogException(std::runtime_error("boom"));
 #if TARMAC_EDITOR
-  EXPECT_EQ(evaluated, 2);
-  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_EQ(built, 2);
+  ASSERT_EQ(log.Lines().size(), 4u);
   EXPECT_EQ(log.Lines()[0].text, "<color=orange><b>[TARVIK]</b></color> hello");
   EXPECT_EQ(log.Lines()[0].level, LogLevel::Info);
-  EXPECT_EQ(log.Lines()[1].text, "<color=red><b>[TARVIK]</b></color> hello");
+  EXPECT_EQ(log.Lines()[1].text, "<color=orange><b>[TARVIK]</b></color> plain");
+  EXPECT_EQ(log.Lines()[1].level, LogLevel::Warning);
+  EXPECT_EQ(log.Lines()[2].text, "<color=red><b>[TARVIK]</b></color> hello");
+  EXPECT_EQ(log.Lines()[2].level, LogLevel::Error);
+  EXPECT_EQ(log.Lines()[3].text, "boom");
+  EXPECT_EQ(log.Lines()[3].level, LogLevel::Exception);
 #else
-  EXPECT_EQ(evaluated, 0) << "device builds never evaluate the argument";
+  EXPECT_EQ(built, 0) << "device builds never build a message";
   EXPECT_TRUE(log.Lines().empty());
 #endif
 }

@@ -88,7 +88,7 @@ TEST_F(MoneyPanelTest, ADisabledPanelIgnoresEarningsAndALoadRestoresTheBalance) 
   panel->SetEnabled(false);
   EventManager::OnPassThrough.Invoke(5);
   EXPECT_FLOAT_EQ(panel->moneyValue, 0);
-  PersistManager::Instance().data.money = 7.5f;
+  PersistManager::Instance().data.balance = 7.5;
   panel->OnLoadData();
   EXPECT_FLOAT_EQ(panel->moneyValue, 7.5f);
   EXPECT_EQ(text.text, "$7.5");

@@ -4,6 +4,8 @@
 #include "platform/core/component_registry.h"
 #include "platform/ui/text.h"
 #include "platform/content/loader.h"
+#include "platform/core/log.h"
+#include "platform/save/file_format.h"
 #include "progress/persist_manager.h"
 #include "test_support.h"
 
@@ -16,7 +18,7 @@ namespace {
 struct LoadCounter : Component {
   TARMAC_COMPONENT(LoadCounter)
   int loads = 0;
-  float moneySeen = -1;
+  double moneySeen = -1;
   void OnLoadData() {
     ++loads;
     moneySeen = PersistManager::Instance().Money();
@@ -28,7 +30,8 @@ const bool registered = ComponentRegistry::Global().Register<LoadCounter>().Op("
 struct GameRun {
   Engine engine;
   std::shared_ptr<ContentLoader> content = content::Install(engine, TARMAC_TESTS_DIR "/fixtures/progress/assets");
-  Scene* scene = engine.LoadScene("progress");
+  explicit GameRun(const char* name = "progress") : scene(engine.LoadScene(name)) {}
+  Scene* scene;
   LoadCounter& counter() { return *scene->Find("Listener")->GetComponent<LoadCounter>(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Tick(1.0f / 60);
@@ -84,17 +87,118 @@ TEST_F(PersistManagerTest, EverySetSavesTheWholeRecordAndARestartBringsItBack) {
   EXPECT_FLOAT_EQ(again.counter().moneySeen, 12.5f) << "listeners see the loaded record";
 }
 
-TEST_F(PersistManagerTest, ASecondManagerInALaterSceneNeitherLoadsNorRaises) {
+// A scene loaded after another in the same engine reads its own game's record (and the same
+// game's record again) before anything in it can save, and announces it once.
+TEST_F(PersistManagerTest, ALaterSceneLoadReadsItsOwnRecordBeforeAnythingCanSave) {
+  {
+    GameRun other("other");
+    other.Frames(1);
+    PersistManager::Instance().Money(700);
+  }
   GameRun run;
   run.Frames(1);
-  PersistManager* first = &PersistManager::Instance();
-  first->Money(5);
-  Scene* next = run.engine.LoadScene("progress");  // the kept manager survives; the new one goes
+  PersistManager::Instance().Money(500);
+
+  Scene* next = run.engine.LoadScene("other");
   ASSERT_NE(next, nullptr);
+  EXPECT_DOUBLE_EQ(PersistManager::Instance().Money(), 700) << "read at creation, before any first frame";
+  EXPECT_EQ(PersistManager::Instance().saveFile, "Other");
   run.Frames(2);
-  EXPECT_EQ(&PersistManager::Instance(), first);
-  EXPECT_EQ(next->Find("PersistManager"), nullptr);
-  EXPECT_EQ(next->Find("Listener")->GetComponent<LoadCounter>()->loads, 0);
+  EXPECT_EQ(next->Find("Listener")->GetComponent<LoadCounter>()->loads, 1);
+  EXPECT_DOUBLE_EQ(next->Find("Listener")->GetComponent<LoadCounter>()->moneySeen, 700);
+  PersistManager::Instance().Money(703);
+
+  next = run.engine.LoadScene("progress");
+  ASSERT_NE(next, nullptr);
+  EXPECT_DOUBLE_EQ(PersistManager::Instance().Money(), 500);
+  run.Frames(1);
+  EXPECT_EQ(next->Find("Listener")->GetComponent<LoadCounter>()->loads, 1);
+  PersistManager::Instance().Money(503);
+  saves.Restart();
+  EXPECT_DOUBLE_EQ(GameRun("other").engine.FindObjectOfType<PersistManager>()->Money(), 703);
+  EXPECT_DOUBLE_EQ(GameRun("progress").engine.FindObjectOfType<PersistManager>()->Money(), 503);
+}
+
+TEST_F(PersistManagerTest, SmallEarningsCountAtAnyBalance) {
+  {
+    GameRun run;
+    run.Frames(1);
+    auto& pm = PersistManager::Instance();
+    pm.Money(1e10);
+    pm.Money(pm.Money() + 3);
+    EXPECT_DOUBLE_EQ(pm.Money(), 1e10 + 3);
+    EXPECT_FLOAT_EQ(pm.data.money, 1e10f) << "the float field still holds the balance for older readers";
+  }
+  saves.Restart();
+  GameRun again;
+  EXPECT_DOUBLE_EQ(PersistManager::Instance().Money(), 1e10 + 3);
+}
+
+TEST_F(PersistManagerTest, AnOlderFileFillsTheDoubleBalanceFromItsFloat) {
+  SaveRecord old;
+  old.Set("money", 12.5f).Set("activeRoads", 2);
+  SaveStore::Shared().Save("PersistData", old, "PersistData");
+  GameRun run;
+  EXPECT_DOUBLE_EQ(PersistManager::Instance().Money(), 12.5);
+  EXPECT_EQ(PersistManager::Instance().ActiveRoads(), 2);
+}
+
+TEST_F(PersistManagerTest, SavedValuesOutOfRangeFallBackToTheStartingRecordWithAWarning) {
+  PersistData stored;
+  stored.money = 9;
+  stored.balance = 9;
+  stored.lvl1planes = INT32_MAX;
+  stored.lvl2planes = 7;
+  stored.mergeButtonIndex = -40;  // would pay the player for every merge
+  stored.activeGates = 3;
+  stored.addButtonCostIndex = -1e30f;
+  SaveStore::Shared().Save("PersistData", stored, "PersistData", PersistData::Layout());
+  LogCapture log;
+  GameRun run;
+  auto& pm = PersistManager::Instance();
+  EXPECT_EQ(pm.Level1Planes(), 0);
+  EXPECT_EQ(pm.Level2Planes(), 7);
+  EXPECT_EQ(pm.MergeButtonIndex(), 50) << "the scene's starting price";
+  EXPECT_FLOAT_EQ(pm.AddButtonCostIndex(), 10);
+  EXPECT_EQ(pm.ActiveGates(), 3);
+  EXPECT_DOUBLE_EQ(pm.Money(), 9);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+  EXPECT_TRUE(log.Contains("lvl1planes is 2147483647"));
+  EXPECT_EQ(PersistManager::Increment(INT32_MAX), INT32_MAX) << "counts never wrap";
+}
+
+TEST_F(PersistManagerTest, ABalanceThatIsNotANumberIsReplacedByTheLastSaneOne) {
+  const double bad[] = {std::nan(""), INFINITY, -INFINITY, 1e300};
+  for (double value : bad) {
+    SCOPED_TRACE(value);
+    saves.disk = std::make_shared<MemorySaveDisk>();
+    saves.Restart();
+    {
+      GameRun run;
+      run.Frames(1);
+      auto& pm = PersistManager::Instance();
+      pm.Money(41);
+      pm.Money(42);
+      pm.Money(value);
+    }
+    saves.Restart();
+    {
+      LogCapture log;
+      GameRun run;
+      EXPECT_DOUBLE_EQ(PersistManager::Instance().Money(), 42) << "the older intact copy";
+      EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    }
+    // A file whose every copy is bad: the starting balance.
+    saves.disk = std::make_shared<MemorySaveDisk>();
+    saves.Restart();
+    PersistData stored;
+    stored.money = static_cast<float>(value);
+    stored.balance = value;
+    SaveStore::Shared().Save("PersistData", stored, "PersistData", PersistData::Layout());
+    saves.Restart();
+    GameRun run;
+    EXPECT_DOUBLE_EQ(PersistManager::Instance().Money(), 30);
+  }
 }
 
 TEST_F(PersistManagerTest, AManagerWithoutAChannelLoadsAndSkipsTheRaise) {

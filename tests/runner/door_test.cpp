@@ -231,6 +231,17 @@ TEST_F(DoorTest, ANoneDoorWithoutNeighboursOrChannelIsStillUsed) {
   lonely.onCurrencyChange = nullptr;
   Pass(lonely, player);  // a raise with no channel set does nothing
   EXPECT_EQ(counter.raises, 0);
+  // Both are used now: given a neighbour and the channel, they ignore the player from here on.
+  Door& watcher = MakeDoor("Watcher");
+  for (Door* d : {&none, &lonely}) {
+    d->neighbourDoors = {Ref<Door>(watcher)};
+    d->onCurrencyChange = Ref<VoidEvent>(&channel);
+    Pass(*d, player);
+  }
+  EXPECT_EQ(counter.raises, 0) << "the lonely door was not marked used";
+  EXPECT_FLOAT_EQ(Alpha(watcher), 0.8f) << "the None door was not marked used";
+  Pass(watcher, player);
+  EXPECT_EQ(counter.raises, 1) << "nothing faded or marked the watcher";
 }
 
 TEST_F(DoorTest, NonPositiveFadeSpeedMarksTheNeighbourButNeverHidesIt) {

@@ -32,6 +32,10 @@ export interface Core {
   pause(closing: boolean): void;
   /** Stops the running scene. */
   unload(): void;
+  /** Saving on or off (off: progress stays in memory, nothing is written). */
+  setSaving(on: boolean): void;
+  /** Saves that local storage refused since the page started. */
+  saveFailures(): number;
   /**
    * For tests and tools: stops the scene and sets one number field of a saved record (kept in
    * its stored type; a new field is a float, or an int with `int`). Returns "" or why not.
@@ -66,6 +70,8 @@ export async function loadCore(): Promise<Core> {
     viewText,
     pause: (closing) => m._tarmac_pause(closing ? 1 : 0),
     unload: () => m._tarmac_unload(),
+    setSaving: (on) => m._tarmac_set_saving(on ? 1 : 0),
+    saveFailures: () => m._tarmac_save_failures(),
     setSaved: (key, file, field, value, int = false) =>
       call('tarmac_save_set', ['string', 'string', 'string', 'number', 'number'], [key, file, field, int ? 105 : 102, value]),
   };

@@ -11,8 +11,10 @@ import { loadCore, type Core } from './core';
 import { Feedback } from './feedback';
 import { attachInput } from './input';
 import { Renderer3D } from './render/scene';
+import { watchRefusedSaves } from './savenotice';
 import { loadSettings } from './settings';
 import { attachSettings } from './settings_panel';
+import { holdSaves } from './tablock';
 import { UiLayer } from './ui';
 import type { View } from './view';
 
@@ -144,6 +146,7 @@ async function start() {
     showError('No scenes in this build', ['the assets folder of this build holds no scene files (assets/scenes/*.scene.json)']);
     return;
   }
+  await holdSaves(scene, core); // one tab saves a game at a time
   const problems = core.load(scene, root);
   if (problems.length > 0) {
     showError(`The ${title(scene)} scene cannot start`, problems, scenes.filter((s) => s !== scene || !!fixture));
@@ -210,6 +213,7 @@ async function start() {
   });
   window.addEventListener('pagehide', () => core.pause(true));
 
+  watchRefusedSaves(core);
   $('#loading').hidden = true;
   stage.hidden = false;
   let last = 0;

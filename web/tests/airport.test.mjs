@@ -15,10 +15,17 @@ const planes = (page) =>
   page.evaluate((src) => (window.__tarmac.lastView()?.renderers ?? []).filter((r) => new RegExp(src, 'i').test(r.mesh)).length, PLANE.source);
 const button = (page, action) => page.locator(`button[data-action~="${action}"]`);
 
-/** Starts the airport again from a saved balance (the core writes it; the reload loads it). */
+/**
+ * Starts the airport again from a saved balance and no fleet (the core writes them; the reload
+ * loads them): the free planes of the first start were counted, so they would come back and earn;
+ * marking every spawner as having given its plane keeps the airport empty until a purchase.
+ */
 async function withMoney(page, amount) {
-  const why = await page.evaluate((a) => window.__tarmac.core.setSaved('PersistData', 'PersistData', 'money', a), amount);
-  assert.equal(why, '');
+  const set = (field, value, int) =>
+    page.evaluate(([f, v, i]) => window.__tarmac.core.setSaved('PersistData', 'PersistData', f, v, i), [field, value, int]);
+  assert.equal(await set('lvl1planes', 0, true), '');
+  assert.equal(await set('startPlanesGiven', 2147483647, true), '');
+  assert.equal(await set('money', amount, false), '');
   await page.reload();
   await waitReady(page);
   await waitGame(page, 0.3);

@@ -106,7 +106,7 @@ describe('feedback', { skip: !hasScene('airport') }, () => {
 
   test('the club plays music from the first tap, and its balance and prices read at a glance', { skip: !hasScene('club') }, async () => {
     const { page, context, errors } = await openGame(browser, server.url, '?scene=club', { device: PHONE });
-    assert.equal(await page.evaluate(() => window.__tarmac.core.setSaved('PersistData', 'PersistData', 'money', 2637.021)), '');
+    assert.equal(await page.evaluate(() => window.__tarmac.core.setSaved('PersistData', 'ClubData', 'money', 2637.021)), '');
     await page.reload();
     await waitReady(page);
     await waitGame(page, 0.5);

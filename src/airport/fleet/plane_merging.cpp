@@ -44,11 +44,6 @@ void PlaneSpawners::Merge() {
   std::vector<Ref<SceneObject>>& source = *ListOfLevel(level);
   const std::array<Ref<SceneObject>, 3> taken = {source[0], source[1], source[2]};
   source.erase(source.begin(), source.begin() + 3);
-  int counted = 0;
-  for (const auto& plane : taken) counted += IsCounted(plane.Get()) ? 1 : 0;
-  std::erase_if(uncountedPlanes, [&taken](const Ref<SceneObject>& r) {
-    return r.IsEmpty() || r == taken[0] || r == taken[1] || r == taken[2];
-  });
 
   if (isOnceMerge && !isOnceMerge2) {
     EventManager::OnTutorialPanel.Invoke(1, false);
@@ -57,25 +52,26 @@ void PlaneSpawners::Merge() {
   if (MoneyPanel* panel = moneyPanel.Get()) panel->Spend(static_cast<float>(mergeButtonCost));
   // After the price is taken, so the other buttons light up only for what is left.
   EventManager::OnMoneySpend.Invoke();
-  mergeButtonCost += kMergePriceStep;
+  mergeButtonCost = PersistManager::Increment(mergeButtonCost, kMergePriceStep);
   PersistManager& progress = PersistManager::Instance();
   progress.MergeButtonIndex(mergeButtonCost);
   CheckMergeMoney(0);
 
   const tarmac::Vector3 at = point->transform().position();
   for (const auto& plane : taken) {
+    // Never used again: freed, so memory follows the live fleet in long play.
     tarmac::Tween::Jump(plane, at, kJumpPower, 1, kJumpSeconds).OnComplete([plane] {
-      if (SceneObject* p = plane.Get()) p->SetActive(false);
+      if (SceneObject* p = plane.Get()) tarmac::Engine::Current().Destroy(*p);
     });
   }
   SceneObject& made = tarmac::Engine::Current().Instantiate(*merged, at, point->transform().rotation());
   ListOfLevel(level + 1)->emplace_back(made);
 
-  // The counts follow the fleet: the counted planes taken leave their level, the new one joins
+  // The counts follow the fleet: the three planes taken leave their level, the new one joins
   // the next; both go out in one write of the record.
   int& from = *CountSlot(level);
-  from = std::max(0, from - counted);
-  ++*CountSlot(level + 1);
+  from = std::max(0, from - 3);
+  *CountSlot(level + 1) = PersistManager::Increment(*CountSlot(level + 1));
   *SavedCountField(progress.data, level) = from;
   SaveCount(level + 1);
 

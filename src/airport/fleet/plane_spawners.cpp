@@ -85,7 +85,7 @@ void PlaneSpawners::AddPlane() {
   addPlaneButtonCost += static_cast<float>(tarmac::Random::Range(kPriceRiseMin, kPriceRiseMax + 1));
   PersistManager& progress = PersistManager::Instance();
   progress.AddButtonCostIndex(addPlaneButtonCost);
-  ++lvl1Planes;
+  lvl1Planes = PersistManager::Increment(lvl1Planes);
   progress.Level1Planes(lvl1Planes);
   CheckMoney(0);
 }
@@ -107,14 +107,42 @@ void PlaneSpawners::AddPlaneCheck() {
                        "spawner below the fleet controller); it comes back with the next start");
     return;
   }
-  spawningPurchase = true;
-  spawner->AddPlane();
-  spawningPurchase = false;
+  if (SceneObject* plane = spawner->SpawnPlane()) allPlanes.emplace_back(*plane);
 }
 
-void PlaneSpawners::UpdatePlaneList(SceneObject& newPlane) {
-  allPlanes.emplace_back(newPlane);
-  if (!spawningPurchase) uncountedPlanes.emplace_back(newPlane);
+void PlaneSpawners::UpdatePlaneList(SceneObject& newPlane) { allPlanes.emplace_back(newPlane); }
+
+int PlaneSpawners::SpawnerIndex(const PlaneSpawnerBase& spawner) const {
+  std::vector<TakingOffSpawner*> takeOff;
+  std::vector<LandingSpawner*> landing;
+  gameObject().GetComponentsInChildren<TakingOffSpawner>(takeOff, true);
+  gameObject().GetComponentsInChildren<LandingSpawner>(landing, true);
+  for (size_t i = 0; i < takeOff.size(); ++i)
+    if (takeOff[i] == &spawner) return static_cast<int>(i);
+  for (size_t i = 0; i < landing.size(); ++i)
+    if (landing[i] == &spawner) return static_cast<int>(takeOff.size() + i);
+  return -1;
+}
+
+bool PlaneSpawners::TakeStartPlane(const PlaneSpawnerBase& spawner) {
+  const int index = SpawnerIndex(spawner);
+  if (index < 0 || index >= kMaxSpawners) return false;  // the content rules keep every spawner in range
+  PersistManager& progress = PersistManager::Instance();
+  const std::int32_t given = progress.StartPlanesGiven();
+  const std::int32_t bit = std::int32_t{1} << index;
+  if (given & bit) return false;
+  if (restored) {
+    lvl1Planes = PersistManager::Increment(lvl1Planes);
+    progress.data.lvl1planes = lvl1Planes;
+  } else {
+    // Before the restore the record's count is the one to grow; the restore reads it and leaves
+    // this live plane out.
+    progress.data.lvl1planes = PersistManager::Increment(progress.data.lvl1planes);
+    ++startPlanesEarly;
+  }
+  // One write for both: the plane is counted exactly when its spawner is marked as given.
+  progress.StartPlanesGiven(given | bit);
+  return true;
 }
 
 // ---- buttons
@@ -207,14 +235,19 @@ void PlaneSpawners::OnLoadData() {
     }
     *CountSlot(level) = count;
   }
+  // Free planes given this run before the restore are live already: the restore leaves them out.
+  restoreSkip = std::min(startPlanesEarly, lvl1Planes);
+  restored = true;
   AddPlanesAtStart();
 }
 
 void PlaneSpawners::AddPlanesAtStart() {
   int index[kLevels];
   for (int& i : index) i = MergePointIndex();
-  for (int level = 1; level <= kLevels; ++level)
-    StartRoutine(AddPlaneCo(*CountSlot(level), index[level - 1], *TemplateOfLevel(level), *ListOfLevel(level)));
+  for (int level = 1; level <= kLevels; ++level) {
+    const int count = *CountSlot(level) - (level == 1 ? restoreSkip : 0);
+    StartRoutine(AddPlaneCo(count, index[level - 1], *TemplateOfLevel(level), *ListOfLevel(level)));
+  }
 }
 
 tarmac::Routine PlaneSpawners::AddPlaneCo(int PlaneCount, int MergePoint, Ref<SceneObject> PlanePrefab,
@@ -271,10 +304,6 @@ int PlaneSpawners::CountOfLevel(int level) const {
   return slot ? *slot : 0;
 }
 
-bool PlaneSpawners::IsCounted(const SceneObject* plane) const {
-  return std::none_of(uncountedPlanes.begin(), uncountedPlanes.end(),
-                      [plane](const Ref<SceneObject>& r) { return r == plane; });
-}
 
 
 // ---- content
@@ -318,6 +347,9 @@ void FleetRule(PlaneSpawners& s, tarmac::ContentRuleContext& ctx) {
     self->GetComponentsInChildren<TakingOffSpawner>(takeOff, true);
     self->GetComponentsInChildren<LandingSpawner>(landing, true);
     if (takeOff.empty()) ctx.Problem("", "needs at least one TakingOffSpawner on its object or below it");
+    if (takeOff.size() + landing.size() > static_cast<size_t>(PlaneSpawners::kMaxSpawners))
+      ctx.Problem("", "has " + std::to_string(takeOff.size() + landing.size()) + " spawners below it; at most " +
+                          std::to_string(PlaneSpawners::kMaxSpawners) + " are remembered in the saved progress");
     if (landing.size() < 2)
       ctx.Problem("", "needs at least two LandingSpawners on its object or below it (found " +
                           std::to_string(landing.size()) + ")");

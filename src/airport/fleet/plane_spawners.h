@@ -3,13 +3,15 @@
 // chosen by the open roads), merges three planes of a level into one of the next (Merge), shows
 // and closes the unlock screens (OpenClaimUI, Claim), keeps the add-plane and merge buttons in
 // step with the balance, and rebuilds the fleet from the saved counts at start (OnLoadData).
-// The saved count of each level is the number of planes of that level the player bought or made
-// by merging and still owns; the free plane each spawner gives at its start is not counted.
+// The saved count of each level is the number of planes of that level the player owns: bought,
+// made by merging, or the free plane each spawner gives the first time its road opens in a save
+// (given once: the record remembers which spawners have given theirs). Merged planes are
+// destroyed once their jump ends, so memory follows the live fleet.
 // One per airport scene, on the object that also carries SizeUp and has the spawners below it.
 // Main thread only.
 //
 //   add-plane button: {"object": "#spawners", "op": "AddPlane"}; merge button: "Merge"
-//   spawner: FindPlaneSpawners()->UpdatePlaneList(plane);
+//   spawner: if (fleet->TakeStartPlane(*this)) fleet->UpdatePlaneList(*SpawnPlane());
 //   size-up: spawners->OpenClaimUI(UnlockUI); if (spawners->isOnceAddPlane) ...
 #pragma once
 
@@ -26,6 +28,7 @@ class Text;
 }  // namespace tarmac
 
 class MoneyPanel;
+class PlaneSpawnerBase;
 class TakingOffSpawner;
 class LandingSpawner;
 
@@ -77,8 +80,14 @@ class PlaneSpawners : public tarmac::Component {
   // The load-complete listener: saved prices and counts, then the fleet is rebuilt.
   void OnLoadData();
 
-  // Every spawner reports each plane it creates; it joins the level-1 list.
+  // A spawner reports a plane it created on its own (its free plane, or AddPlane called by the
+  // scene); it joins the level-1 list.
   void UpdatePlaneList(tarmac::SceneObject& newPlane);
+  // Asked by a spawner on its first frame: true (and the plane counted and the spawner
+  // remembered, both saved) when it has not given its free plane in this save yet.
+  bool TakeStartPlane(const PlaneSpawnerBase& spawner);
+  // At most this many spawners are remembered (one bit each in the record).
+  static constexpr int kMaxSpawners = 31;
 
   // ---- read access (tools, tests)
   // The live planes of `level` (1..9) in order of arrival; empty for any other level.
@@ -113,7 +122,7 @@ class PlaneSpawners : public tarmac::Component {
   int* CountSlot(int level);
   // Stores the count of `level` in the progress record (which saves it).
   void SaveCount(int level);
-  bool IsCounted(const tarmac::SceneObject* plane) const;
+  int SpawnerIndex(const PlaneSpawnerBase& spawner) const;
 
   std::vector<tarmac::Ref<TakingOffSpawner>> takingOffSpawners;
   std::vector<tarmac::Ref<LandingSpawner>> landingSpawners;
@@ -135,10 +144,10 @@ class PlaneSpawners : public tarmac::Component {
   std::vector<float> spawnTimers;
   float lastSpawnTime = 0;
   bool isTimer = false;
-  bool spawningPurchase = false;  // AddPlaneCheck is asking a spawner for a bought plane
 
-  // Planes that no saved count includes: the free plane of each spawner's start.
-  std::vector<tarmac::Ref<tarmac::SceneObject>> uncountedPlanes;
+  bool restored = false;      // OnLoadData has run
+  int startPlanesEarly = 0;   // free planes given (and counted) before OnLoadData restored the counts
+  int restoreSkip = 0;        // of them, the ones the level-1 restore leaves out
 
   int val1 = 0, val2 = 0, val3 = 0, val4 = 0, val5 = 0, val6 = 0, val7 = 0, val8 = 0;  // val8: level 9
   bool isOnceMerge = false;

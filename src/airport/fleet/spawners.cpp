@@ -6,10 +6,20 @@
 #include "platform/engine/engine.h"
 #include "platform/core/log.h"
 
-void PlaneSpawnerBase::AddPlane() { InstantiatePlane(PlanePrefab); }
+using tarmac::SceneObject;
 
-// The free plane of the spawner's start: it comes each time the spawner is first shown.
-void PlaneSpawnerBase::OnStart() { InstantiatePlane(PlanePrefab); }
+void PlaneSpawnerBase::AddPlane() {
+  SceneObject* plane = SpawnPlane();
+  PlaneSpawners* fleet = gameObject().GetComponentInParent<PlaneSpawners>(true);
+  if (plane && fleet) fleet->UpdatePlaneList(*plane);
+}
+
+// The free plane of the spawner's start: once per save, when its road first opens.
+void PlaneSpawnerBase::OnStart() {
+  PlaneSpawners* fleet = gameObject().GetComponentInParent<PlaneSpawners>(true);
+  if (!fleet || !fleet->TakeStartPlane(*this)) return;
+  if (SceneObject* plane = SpawnPlane()) fleet->UpdatePlaneList(*plane);
+}
 
 tarmac::SceneObject* PlaneSpawnerBase::InstantiatePlane(const tarmac::Ref<tarmac::SceneObject>& prefab) {
   tarmac::SceneObject* point = spawnPoint.Get();
@@ -18,10 +28,7 @@ tarmac::SceneObject* PlaneSpawnerBase::InstantiatePlane(const tarmac::Ref<tarmac
     tarmac::Log::Error(gameObject().name() + ": no plane made: the spawn point or the plane template is missing");
     return nullptr;
   }
-  tarmac::SceneObject& plane = tarmac::Engine::Current().Instantiate(*original, point->transform().position(),
-                                                                     point->transform().rotation());
-  if (PlaneSpawners* fleet = gameObject().GetComponentInParent<PlaneSpawners>(true)) fleet->UpdatePlaneList(plane);
-  return &plane;
+  return &tarmac::Engine::Current().Instantiate(*original, point->transform().position(), point->transform().rotation());
 }
 
 namespace {

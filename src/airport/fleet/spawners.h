@@ -1,11 +1,12 @@
 // Spawners: the take-off side (TakingOffSpawner) and the landing side (LandingSpawner) of the
 // airport, each creating level-1 planes at its spawn point: one free plane on its first frame
-// (when its road is first shown) and one each time the fleet controller asks (AddPlane). Every
-// plane is handed to the PlaneSpawners on the spawner's object or its nearest ancestor. The two
-// behave alike; they differ in where the scene puts them and how the fleet controller picks.
-// Scene components below the fleet controller; main thread only.
+// the first time its road opens in a save (the fleet controller remembers which spawners have
+// given theirs, and counts the plane from then on), and one each time the fleet controller asks
+// for a bought plane (SpawnPlane hands it back). The two behave alike; they differ in where the
+// scene puts them and how the fleet controller picks. Scene components below the fleet
+// controller (PlaneSpawners on the spawner's object or its nearest ancestor); main thread only.
 //
-//   landingSpawners[1]->AddPlane();   // the fleet controller's choice for a bought plane
+//   if (SceneObject* plane = landingSpawners[1]->SpawnPlane()) allPlanes.emplace_back(*plane);
 #pragma once
 
 #include "platform/core/component.h"
@@ -18,13 +19,17 @@ class PlaneSpawnerBase : public tarmac::Component {
   tarmac::Ref<tarmac::SceneObject> spawnPoint;   // position and rotation of a new plane
   tarmac::Ref<tarmac::SceneObject> PlanePrefab;  // template of the plane it creates (level 1)
 
-  // Creates one plane from PlanePrefab and reports it to the fleet controller.
+  // Creates one plane from PlanePrefab and hands it back; null (after an error) when the spawn
+  // point or the template is gone. The caller keeps it in its fleet.
+  tarmac::SceneObject* SpawnPlane() { return InstantiatePlane(PlanePrefab); }
+  // Creates one plane and reports it to the fleet controller (UpdatePlaneList).
   void AddPlane();
+  // The free plane, when the fleet controller says this spawner has not given it in this save.
   void OnStart() override;
 
  protected:
-  // Creates a top-level plane from `prefab` at the spawn point and hands it to UpdatePlaneList
-  // of the nearest PlaneSpawners; returns it, or null when the spawn point or template is gone.
+  // Creates a top-level plane from `prefab` at the spawn point; null when the spawn point or
+  // template is gone.
   tarmac::SceneObject* InstantiatePlane(const tarmac::Ref<tarmac::SceneObject>& prefab);
 };
 

@@ -1,7 +1,6 @@
 #include "airport/infrastructure/tutorial_ui.h"
 
 #include "foundation/hub/event_manager.h"
-#include "platform/core/analytics.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/scene_object.h"
 
@@ -20,6 +19,8 @@ void TutorialManager::ControlTutorialPanel(int value, bool isActivate) {
 // ---- AnalyticManager
 
 void AnalyticManager::OnCreate() { tarmac::Analytics::Initialize(); }
+void AnalyticManager::OnEnable() { tarmac::Analytics::AddTrackingListener(*this, *this); }
+void AnalyticManager::OnDisable() { tarmac::Analytics::RemoveTrackingListener(*this); }
 void AnalyticManager::OnTrackingNotDetermined() { tarmac::Analytics::Initialize(); }
 void AnalyticManager::OnTrackingRestricted() { tarmac::Analytics::Initialize(); }
 void AnalyticManager::OnTrackingDenied() { tarmac::Analytics::Initialize(); }

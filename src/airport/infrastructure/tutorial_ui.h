@@ -4,11 +4,13 @@
 // UIManager offers two button targets that do nothing (buying and merging belong to the fleet
 // controller). AnalyticManager starts the engine's analytics service (a local backend: nothing
 // leaves the device) when it is created, and again whenever the service answers a
-// tracking-permission request. Scene components of the airport scene; main thread only.
+// tracking-permission request: it listens to the service while it is enabled.
+// Scene components of the airport scene; main thread only.
 //
 //   EventManager::OnTutorialPanel.Invoke(1, true);   // TutorialManager shows its child 1
 #pragma once
 
+#include "platform/core/analytics.h"
 #include "platform/core/component.h"
 
 class TutorialManager : public tarmac::Component {
@@ -27,14 +29,16 @@ class UIManager : public tarmac::Component {
   void Merge() {}
 };
 
-class AnalyticManager : public tarmac::Component {
+class AnalyticManager : public tarmac::Component, public tarmac::TrackingPermissionListener {
   TARMAC_COMPONENT(AnalyticManager)
 
   // The service's tracking-permission answers; each initialises the service again.
-  void OnTrackingNotDetermined();
-  void OnTrackingRestricted();
-  void OnTrackingDenied();
-  void OnTrackingAuthorized();
+  void OnTrackingNotDetermined() override;
+  void OnTrackingRestricted() override;
+  void OnTrackingDenied() override;
+  void OnTrackingAuthorized() override;
 
   void OnCreate() override;
+  void OnEnable() override;   // registers with the service
+  void OnDisable() override;  // unregisters (destruction disables first)
 };

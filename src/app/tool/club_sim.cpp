@@ -7,8 +7,9 @@
 // the number of dancers) makes it leave that button alone for kRetryAfter seconds, as a player
 // gives up on a button at "MAX" or a full club for a moment. Taps go through Button::Click.
 //
-// The summary: balance, customers per level (ten counts, level 1 first), open stages, the saved
-// income and cabinet steps, and when each stage was first seen open (seconds; -1 never).
+// The summary: balance, customers per level (ten counts, level 1 first), where each customer
+// stands ([level, stage, zone], as saved), open stages, the saved income and cabinet steps, and
+// when each stage was first seen open (seconds; -1 never).
 #include <array>
 #include <memory>
 #include <string>
@@ -126,8 +127,12 @@ class ClubSummary : public SummaryWriter {
     if (const ZoneController* zones = Zones(run))
       for (auto& ref : zones->stages)
         if (const auto* stage = ref.Get(); stage && stage->IsOpen) open++;
-    out.Add("balance", static_cast<double>(persist.Money()));
+    out.Add("balance", persist.Money());
     out.Add("customers", customers);
+    std::vector<std::vector<std::int64_t>> placed;
+    if (const auto* controller = run.engine.FindObjectOfType<CustomerController>())
+      for (const auto& p : controller->Placed()) placed.push_back({p.level, p.stage, p.zone});
+    out.Add("customers_placed", std::move(placed));
     out.Add("stages_open", open);
     out.Add("income_step", persist.IncomeButtonIndex());
     out.Add("cabinet_step", persist.SizeUpButtonIndex());

@@ -272,6 +272,8 @@ int RunSim(const Args& args) {
         summary.Add("frames", run.frames);
       }
       summary.Add("sim_fps", run.wallSeconds > 0 ? static_cast<double>(run.frames) / run.wallSeconds : 0.0);
+      // Another process (another sim, the game) holds the save folder: this run saved nothing.
+      summary.Add("save_locked", SaveStore::Shared().FolderInUse());
       std::fputs(o.json ? (summary.ToJson() + "\n").c_str() : summary.ToText().c_str(), stdout);
       std::fflush(stdout);
     }

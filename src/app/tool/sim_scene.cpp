@@ -37,6 +37,15 @@ std::string Render(const Summary::Value& v) {
       for (size_t i = 0; i < l.size(); ++i) out += (i ? " " : "") + TextNumber(l[i]);
       return out;
     }
+    std::string operator()(bool b) const { return b ? "true" : "false"; }
+    std::string operator()(const std::vector<std::vector<std::int64_t>>& rows) const {
+      std::string out;  // rows joined by ", ", values by ":" ("0:0:3, 1:1:0")
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (i) out += ", ";
+        for (size_t k = 0; k < rows[i].size(); ++k) out += (k ? ":" : "") + std::to_string(rows[i][k]);
+      }
+      return out;
+    }
   };
   return std::visit(Visitor{}, v);
 }
@@ -57,6 +66,13 @@ void WriteJson(JsonWriter& w, const Summary::Value& v) {
       bool first = true;
       w.Char('[');
       for (double d : l) w.Separator(first), w.Number(d, 10);
+      w.Char(']');
+    }
+    void operator()(bool b) const { w.Bool(b); }
+    void operator()(const std::vector<std::vector<std::int64_t>>& rows) const {
+      bool first = true;
+      w.Char('[');
+      for (const auto& row : rows) w.Separator(first), (*this)(row);
       w.Char(']');
     }
   };

@@ -48,7 +48,8 @@ class Bot {
 // Ordered key/value pairs, written as "key: value" lines or as one JSON object.
 class Summary {
  public:
-  using Value = std::variant<std::int64_t, double, std::string, std::vector<std::int64_t>, std::vector<double>>;
+  using Value = std::variant<std::int64_t, double, std::string, std::vector<std::int64_t>, std::vector<double>, bool,
+                             std::vector<std::vector<std::int64_t>>>;
 
   void Add(std::string key, std::int64_t value) { items_.emplace_back(std::move(key), value); }
   void Add(std::string key, int value) { Add(std::move(key), static_cast<std::int64_t>(value)); }
@@ -56,6 +57,8 @@ class Summary {
   void Add(std::string key, std::string value) { items_.emplace_back(std::move(key), std::move(value)); }
   void Add(std::string key, std::vector<std::int64_t> values) { items_.emplace_back(std::move(key), std::move(values)); }
   void Add(std::string key, std::vector<double> values) { items_.emplace_back(std::move(key), std::move(values)); }
+  void Add(std::string key, bool value) { items_.emplace_back(std::move(key), value); }
+  void Add(std::string key, std::vector<std::vector<std::int64_t>> rows) { items_.emplace_back(std::move(key), std::move(rows)); }
 
   std::string ToText() const;  // one "key: value" line per entry
   std::string ToJson() const;  // one JSON object on one line; non-finite numbers become null

@@ -10,6 +10,8 @@ export interface CoreModule {
   _tarmac_click(id: number): void;
   _tarmac_pause(closing: number): void;
   _tarmac_unload(): void;
+  _tarmac_set_saving(on: number): void;
+  _tarmac_save_failures(): number;
 }
 declare const createCore: (options: Record<string, unknown>) => Promise<CoreModule>;
 export default createCore;

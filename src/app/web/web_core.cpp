@@ -24,7 +24,7 @@
 #include "platform/save/record.h"
 #include "platform/save/store.h"
 #include "platform/view/view.h"
-#include "progress/save_data.h"
+#include "progress/persist_manager.h"
 
 namespace {
 
@@ -126,9 +126,9 @@ EMSCRIPTEN_KEEPALIVE const char* tarmac_load(const char* rootText, const char* n
 }
 
 // Starts scene `name` of `root` as a new game: a fresh engine on it (as tarmac_load) whose
-// save-keeping components write their starting records from content over what is stored, before
-// the first frame loads them. Only the records of this scene's components are touched, so the
-// other game keeps its progress. Returns "" or the problems, as tarmac_load.
+// progress managers take the scene's starting record back, and save it over what is stored,
+// before their first frame announces it. Only this game's record (its own save file) is
+// touched, so the other game keeps its progress. Returns "" or the problems, as tarmac_load.
 EMSCRIPTEN_KEEPALIVE const char* tarmac_reset(const char* rootText, const char* nameText) {
   Core& c = TheCore();
   std::string problems = tarmac_load(rootText, nameText);
@@ -136,8 +136,12 @@ EMSCRIPTEN_KEEPALIVE const char* tarmac_reset(const char* rootText, const char* 
   for (const auto& scene : c.engine->scenes())
     for (const auto& root : scene->roots())
       root->ForEachInHierarchy([](SceneObject& o) {
-        for (const auto& component : o.components())
-          if (auto* keeper = dynamic_cast<Game::Scripts::Interfaces::ISaveData*>(component.get())) keeper->SaveData();
+        for (const auto& component : o.components()) {
+          if (auto* progress = dynamic_cast<Game::Scripts::Managers::PersistManager*>(component.get())) {
+            progress->data = progress->StartingRecord();
+            progress->SaveData();
+          }
+        }
       });
   SaveStore::Shared().Flush();
   return Hand("");
@@ -205,6 +209,15 @@ EMSCRIPTEN_KEEPALIVE void tarmac_pause(int closing) {
   if (closing) SaveStore::Shared().Flush();
   else SaveStore::Shared().RequestFlush();
 }
+
+// Saving on (1) or off (0): off, progress is kept in memory and nothing is written (a tab that
+// another tab of the same game has taken over). Call before tarmac_load to keep the files
+// untouched from the start.
+EMSCRIPTEN_KEEPALIVE void tarmac_set_saving(int on) { SaveStore::Shared().SetSavingEnabled(on != 0); }
+
+// How many saves did not reach local storage since the page started (full, or refused by the
+// browser); the page tells the player once.
+EMSCRIPTEN_KEEPALIVE double tarmac_save_failures() { return static_cast<double>(SaveStore::Shared().FailedWrites()); }
 
 // Stops the running scene (if any), so that nothing saves over what a tool or test sets next.
 EMSCRIPTEN_KEEPALIVE void tarmac_unload() {

@@ -55,15 +55,10 @@ void Adder::InstantiateCustomer() {
   persist.AddButtonCostIndex(persist.AddButtonCostIndex() + 1);
   SeekCostMoney();
 
-  tarmac::SceneObject& made = tarmac::Engine::Current().Instantiate(
-      *prefab, zone->transform().position(), tarmac::Quaternion::Identity(), zoneController->initializeParent.Get());
-  Characters::Customer* customer = made.GetComponent<Characters::Customer>();
-  if (customer) {
+  if (Characters::Customer* customer = customers->Create(initializeIndex, *zone)) {
     if (tarmac::ParticleEffect* effect = customer->initializeEffect.Get()) effect->Play();
-    customer->currentZone = zone;
   }
-  zone->IsAvailable = true;
-  if (customer) customers->customers.emplace_back(customer);
+  customers->SaveFloor();
 }
 
 void Adder::SeekCostMoney() {

@@ -9,7 +9,7 @@ tarmac::Button* ButtonBase::CurrentButton() const {
   return gameObject().GetComponent<tarmac::Button>();
 }
 
-void ButtonBase::SwitchToColor() { ShowGray(upgradeCost >= Managers::PersistManager::Instance().Money()); }
+void ButtonBase::SwitchToColor() { ShowGray(Managers::PersistManager::Instance().Money() < upgradeCost); }
 
 void ButtonBase::SetCostText(const std::string& text) {
   if (tarmac::Text* label = costText.Get()) label->text = text;

@@ -1,5 +1,5 @@
 // ButtonBase: what the four club buttons share: the price label, a grey overlay shown while the
-// button is not affordable, and the price the overlay test compares with the saved balance.
+// button would refuse a press, and the price the overlay test compares with the saved balance.
 // The club never changes a button's interactable state; affordability shows only through
 // `grayImage`. Abstract; Adder, Merger, Incomer and SizeUpper derive from it.
 //
@@ -22,9 +22,9 @@ class ButtonBase : public tarmac::Component {
 
   // The button control: the one assigned, else the Button on this object (looked up each call).
   tarmac::Button* CurrentButton() const;
-  // Shows the overlay while upgradeCost >= the saved balance (equality included), hides it
-  // below.
-  void SwitchToColor();
+  // Shows the overlay exactly when pressing would not act: here, while the saved balance is
+  // below upgradeCost (a balance equal to the price buys). The income and size buttons refine it.
+  virtual void SwitchToColor();
 
  protected:
   ButtonBase() = default;

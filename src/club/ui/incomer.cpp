@@ -14,7 +14,21 @@ using Settings::StepIndex;
 
 void Incomer::OnCreate() { costText = gameObject().GetComponentInChildren<tarmac::Text>(); }
 
-void Incomer::OnLoadData() { SeekCostText(PersistManager::Instance().IncomeButtonIndex()); }
+void Incomer::OnLoadData() {
+  SeekCostText(PersistManager::Instance().IncomeButtonIndex());
+  CheckMaxMoney();
+}
+
+bool Incomer::AtLastStep() const {
+  const Settings::GameSettings* settings = GameManager::Instance().settings.Get();
+  return settings &&
+         PersistManager::Instance().IncomeButtonIndex() >= static_cast<int>(settings->incomeMultiplierCost.size()) - 1;
+}
+
+void Incomer::SwitchToColor() {
+  if (AtLastStep()) ShowGray(false);  // "MAX": the overlay stays hidden
+  else ButtonBase::SwitchToColor();
+}
 
 void Incomer::Upgrade() {
   const Settings::GameSettings* settings = GameManager::Instance().settings.Get();
@@ -26,26 +40,27 @@ void Incomer::Upgrade() {
   float price = static_cast<float>(costs[static_cast<size_t>(step)]);
   if (persist.Money() < price) return;
   if (step >= static_cast<int>(costs.size()) - 1) return;  // the last step is reached
-  upgradeCost = price;
   persist.Money(persist.Money() - price);
   persist.IncomeButtonIndex(step + 1);
-  SeekCostText(step + 1);
+  SeekCostText(step + 1);  // upgradeCost: the next price, which the overlay compares with
   CheckMaxMoney();
+  SwitchToColor();
 }
 
 void Incomer::SeekCostText(int index) {
   const Settings::GameSettings* settings = GameManager::Instance().settings.Get();
   if (!settings) return;
   int at = StepIndex(index, settings->incomeMultiplierCost.size());
-  tarmac::Text* label = costText.Get();
-  if (at >= 0 && label) label->SetWholeNumber("", settings->incomeMultiplierCost[static_cast<size_t>(at)]);
+  if (at < 0) return;
+  const int price = settings->incomeMultiplierCost[static_cast<size_t>(at)];
+  upgradeCost = static_cast<float>(price);
+  if (tarmac::Text* label = costText.Get()) label->SetWholeNumber("", price);
 }
 
 void Incomer::CheckMaxMoney() {
   const Settings::GameSettings* settings = GameManager::Instance().settings.Get();
   if (!settings) return;
-  if (PersistManager::Instance().IncomeButtonIndex() < static_cast<int>(settings->incomeMultiplierCost.size()) - 1)
-    return;
+  if (!AtLastStep()) return;
   ShowGray(false);
   SetCostText("MAX");
 }

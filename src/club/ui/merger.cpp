@@ -30,19 +30,6 @@ std::optional<std::vector<T*>> Merger::SortCharacters(const std::vector<tarmac::
   return std::nullopt;
 }
 
-template <class T>
-T* Merger::GenerateCharacters(const std::vector<tarmac::Ref<tarmac::SceneObject>>& input, int index,
-                              Zones::Zone& zone) const {
-  const CustomerController* controller = _customerController.Get();
-  if (index < 0 || static_cast<size_t>(index) >= input.size() || !controller) return nullptr;
-  tarmac::SceneObject* prefab = input[static_cast<size_t>(index)].Get();
-  Zones::ZoneController* zones = controller->zoneController.Get();
-  if (!prefab || !zones) return nullptr;
-  tarmac::SceneObject& made = tarmac::Engine::Current().Instantiate(
-      *prefab, zone.transform().position(), tarmac::Quaternion::Identity(), zones->initializeParent.Get());
-  return made.GetComponent<T>();
-}
-
 std::vector<Zones::Zone*> Merger::FindAvailableZone(const Zones::ZoneController& zoneController) {
   std::vector<Zones::Zone*> free;
   for (auto& stageRef : zoneController.stages) {
@@ -82,7 +69,9 @@ void Merger::MergeCustomer() {
 
   for (int i = 0; i < 3; ++i) {
     Customer* merged = (*group)[static_cast<size_t>(i)];
+    // Stops earning at once, and is freed at the end of the frame: it is never used again.
     merged->gameObject().SetActive(false);
+    tarmac::Engine::Current().Destroy(merged->gameObject());
     if (Zones::Zone* z = merged->currentZone.Get()) z->IsAvailable = false;
     auto& list = controller->customers;
     if (auto it = std::find(list.begin(), list.end(), tarmac::Ref<Customer>(merged)); it != list.end()) list.erase(it);
@@ -99,13 +88,8 @@ void Merger::MergeCustomer() {
     stage->UnlockDanceArea();
     zone = UnlockedAvailableZone(*zones, next);
   }
-  if (zone) {
-    if (Customer* made = GenerateCharacters<Customer>(controller->customerPrefabs, next, *zone)) {
-      made->currentZone = zone;
-      zone->IsAvailable = true;
-      controller->customers.emplace_back(made);
-    }
-  }
+  if (zone) controller->Create(next, *zone);
+  controller->SaveFloor();
   CheckMergeMoney();
 }
 

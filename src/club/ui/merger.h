@@ -1,8 +1,8 @@
 // Merger: the merge button. MergeCustomer turns the three earliest customers of the highest
 // level that has three (and a level above it) into one customer of the next level, standing on
 // a random free zone; the first customer of a level whose stage is closed opens that stage and
-// stands on one of its zones. Merging is free and saves nothing; merged customers are
-// deactivated. CheckMergeMoney shows the grey overlay when there is nothing to merge or the
+// stands on one of its zones. Merging is free and touches no price; it saves the new floor, and
+// merged customers stop at once and are destroyed. CheckMergeMoney shows the grey overlay when there is nothing to merge or the
 // balance is below upgradeCost.
 //
 //   (scene) Button.onClick: [Merger.MergeCustomer]; onEarnMoney: [Merger.CheckMergeMoney]
@@ -30,10 +30,6 @@ class Merger : public ButtonBase {
   // for the next level, in their order in `input`; nothing when there is no such level.
   template <class T>
   std::optional<std::vector<T*>> SortCharacters(const std::vector<tarmac::Ref<T>>& input) const;
-  // A new character from template input[index] at the zone's world position, no rotation,
-  // under ZoneController::initializeParent.
-  template <class T>
-  T* GenerateCharacters(const std::vector<tarmac::Ref<tarmac::SceneObject>>& input, int index, Zones::Zone& zone) const;
   // The free-zone list: zones not taken, of open stages, in order.
   static std::vector<Zones::Zone*> FindAvailableZone(const Zones::ZoneController& zoneController);
   // A uniformly random zone of stages[index], taken or not; null when it has none.

@@ -19,7 +19,18 @@ void SizeUpper::OnCreate() {
   _cabinetController = tarmac::Engine::Current().FindObjectOfType<Cabinets::CabinetController>();
 }
 
-void SizeUpper::OnLoadData() { Initialize(); }
+void SizeUpper::OnLoadData() {
+  Initialize();
+  SwitchToColor();
+}
+
+bool SizeUpper::AtLastStep() const {
+  const Cabinets::CabinetController* controller = _cabinetController.Get();
+  return !controller ||
+         PersistManager::Instance().SizeUpButtonIndex() >= static_cast<int>(controller->cabinets.size()) - 1;
+}
+
+void SizeUpper::SwitchToColor() { ShowGray(AtLastStep()); }
 
 Cabinets::Cabinet* SizeUpper::CabinetAt(int index) const {
   const Cabinets::CabinetController* controller = _cabinetController.Get();
@@ -52,6 +63,7 @@ void SizeUpper::Upgrade() {
     int at = StepIndex(step + 1, settings->sizeUpgradeCost.size());
     if (at >= 0) SeekCostText(settings->sizeUpgradeCost[static_cast<size_t>(at)]);
   }
+  SwitchToColor();
 }
 
 void SizeUpper::CreateCabinet(int index) {

@@ -713,6 +713,10 @@ class ContentLoader::Session {
         else fail(why);
         return;
       }
+      case FieldKind::Double:
+        if (v.is_number() && std::isfinite(v.get<double>())) *static_cast<double*>(addr) = v.get<double>();
+        else fail("expected a finite number, " + Got(v));
+        return;
       case FieldKind::String:
         if (v.is_string()) *static_cast<std::string*>(addr) = v.get<std::string>();
         else fail("expected a string, " + Got(v));

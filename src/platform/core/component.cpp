@@ -20,13 +20,11 @@ void Component::SetEnabled(bool value) {
   Lifecycle::EnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return live_ && !destroyed_; }
-
 void Component::RemapReferences(const CloneMap& map) { ComponentRegistry::RemapFields(*this, map); }
 
 RoutineId Component::StartRoutine(Routine routine) {
   Engine* e = owner_ ? owner_->engine() : nullptr;
-  if (!e || destroyed_ || !owner_->activeInHierarchy()) {
+  if (!e || state_ == ComponentState::Destroyed || !owner_->activeInHierarchy()) {
     Log::Error("StartRoutine: '" + (owner_ ? owner_->name() : std::string("?")) +
                "' is not active in a scene; the routine does not run");
     return 0;

@@ -1,7 +1,8 @@
 // Components: the behaviour attached to a scene object. The object owns its components
 // (std::unique_ptr); a component's back reference to its object is valid for its whole life.
 // The engine calls the lifecycle steps below; the frame order is defined once, in engine.h.
-// A component's own enabled flag is separate from its object's active flag.
+// A component's own enabled flag is separate from its object's active flag; where it is in its
+// life is one state (component_state.h) that only the engine changes.
 //
 //   class Spinner : public tarmac::Component {
 //     TARMAC_COMPONENT(Spinner)           // first in the body; what follows is public
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/component_state.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 
@@ -39,7 +41,8 @@ class Component : public Object {
   // Runs the enable or disable step when the object is active in its hierarchy.
   void SetEnabled(bool value);
   // Enabled, on an object active in its hierarchy, in a live scene, and created.
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const { return IsLive(state_); }
+  ComponentState lifecycleState() const { return state_; }  // where it is in its life
 
   // The type name content uses (set by TARMAC_COMPONENT).
   virtual std::string_view TypeName() const = 0;
@@ -78,12 +81,7 @@ class Component : public Object {
 
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;       // creation step ran
-  bool live_ = false;          // enable step ran and the disable step has not
-  bool started_ = false;       // first-frame step ran
-  bool startQueued_ = false;
-  bool batched_ = false;       // waiting for the creation batch to close
-  bool destroyed_ = false;
+  ComponentState state_ = ComponentState::New;  // changed only by Lifecycle::Transition
   int updateSlot_ = -1;        // index in the engine's per-frame list, or -1
   int routineCount_ = 0;       // routines running on this component
 };

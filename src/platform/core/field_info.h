@@ -26,7 +26,7 @@ class SceneObject;
 class Asset;
 
 enum class FieldKind {
-  Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Enum,
+  Bool, Int, Float, Double, String, Vector2, Vector3, Quaternion, Color, Enum,
   ObjectRef,     // Ref<SceneObject>: a scene object, or the root of an object template
   ComponentRef,  // Ref<SomeComponent>
   AssetRef,      // Ref<SomeAsset>
@@ -144,6 +144,7 @@ void Describe(FieldInfo& f) {
   }
   else if constexpr (std::is_same_v<T, int>) f.kind = FieldKind::Int;
   else if constexpr (std::is_same_v<T, float>) f.kind = FieldKind::Float;
+  else if constexpr (std::is_same_v<T, double>) f.kind = FieldKind::Double;
   else if constexpr (std::is_same_v<T, std::string>) f.kind = FieldKind::String;
   else if constexpr (std::is_same_v<T, Vector2>) f.kind = FieldKind::Vector2;
   else if constexpr (std::is_same_v<T, Vector3>) f.kind = FieldKind::Vector3;

@@ -1,9 +1,11 @@
-// Internal to the engine: the transitions of a component's lifecycle (created, live, started,
-// destroyed), shared by SceneObject, Component and Engine. Game code never calls these.
+// Internal to the engine: the lifecycle of components (component_state.h), shared by
+// SceneObject, Component and Engine. Every change of a component's state goes through
+// Transition, which checks it; game code never calls these.
 #pragma once
 
 #include <vector>
 
+#include "platform/core/component_state.h"
 #include "platform/core/object.h"
 
 namespace tarmac {
@@ -24,12 +26,16 @@ class Lifecycle {
   static void Destroy(Component& c);
   // Applies activation changes collected by SceneObject::RefreshActive.
   static void Dispatch(const std::vector<Ref<Component>>& changed);
-
-  static void AddToUpdates(Engine& e, Component& c);
+  // The outermost creation batch closed: creates the component if it still waits for that.
+  static void CloseBatch(Component& c);
+  // The first-frame step of a component taken from the engine's start queue, if it is due.
+  static void Start(Engine& e, Component& c);
 
  private:
+  static void Transition(Component& c, ComponentState to);
   static void GoLive(Component& c);
   static void GoQuiet(Component& c);
+  static void AddToUpdates(Engine& e, Component& c);
   static void RemoveFromUpdates(Engine& e, Component& c);
   static Engine* EngineOf(Component& c);
 };

@@ -2,8 +2,9 @@
 // in order, synchronously, when invoked. Add and Remove take the same (object, operation)
 // pair; a target whose object is destroyed is skipped and dropped. A target may remove itself
 // or others while being called (removed targets are not called again in that invoke); targets
-// added while invoking are first called by the next invoke. Code that may only subscribe is
-// handed an EventSink.
+// added while invoking are first called by the next invoke. AddFirst puts a target before all
+// others (for a listener whose work the others read, such as the balance an earning updates).
+// Code that may only subscribe is handed an EventSink.
 //
 //   MulticastEvent<int> OnPassThrough;
 //   OnPassThrough.Add(this, &PlaneSpawners::CheckMoney);   // in the enable step
@@ -34,6 +35,18 @@ class MulticastEvent {
   void Add(C* object, void (C::*op)(Args...)) {
     Push(object, KeyOf(op), [object, op](Args... a) { (object->*op)(a...); });
   }
+  // Called before every target added so far (and before later Add targets); while invoking, it
+  // joins the front once the invoke is over.
+  template <class C>
+  void AddFirst(C* object, void (C::*op)(Args...)) {
+    Target t{object ? object->LivenessBlock() : nullptr, KeyOf(op), [object, op](Args... a) { (object->*op)(a...); }};
+    if (depth_ > 0) {
+      front_.push_back(std::move(t));
+      dirty_ = true;
+    } else {
+      targets_.insert(targets_.begin(), std::move(t));
+    }
+  }
   template <class C>
   void Remove(C* object, void (C::*op)(Args...)) { Erase(object, KeyOf(op)); }
   // An operation named by content (resolved by the caller into a callable).
@@ -61,9 +74,10 @@ class MulticastEvent {
     int n = 0;
     for (auto& t : targets_)
       if (!t.removed && t.object && t.object->object) n++;
-    return n;
+    return n + static_cast<int>(front_.size());
   }
   void Clear() {
+    front_.clear();
     for (auto& t : targets_) t.removed = true;
     dirty_ = true;
     if (depth_ == 0) Compact();
@@ -91,6 +105,12 @@ class MulticastEvent {
   }
   void Erase(Object* object, const std::string& key) {
     if (!object) return;
+    for (size_t i = front_.size(); i-- > 0;) {
+      if (front_[i].object == object->LivenessBlock() && front_[i].key == key) {
+        front_.erase(front_.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+    }
     // The most recently added matching target goes, as with delegate removal.
     for (size_t i = targets_.size(); i-- > 0;) {
       Target& t = targets_[i];
@@ -104,10 +124,14 @@ class MulticastEvent {
   }
   void Compact() {
     std::erase_if(targets_, [](const Target& t) { return t.removed || !t.object || !t.object->object; });
+    // Added first during an invoke: the last one added goes first of all.
+    for (auto& t : front_) targets_.insert(targets_.begin(), std::move(t));
+    front_.clear();
     dirty_ = false;
   }
 
   std::vector<Target> targets_;
+  std::vector<Target> front_;  // AddFirst targets waiting for the invoke to end
   int depth_ = 0;
   bool dirty_ = false;
 };

@@ -199,7 +199,7 @@ void Engine::DestroyNow(SceneObject& object) {
 
 void Engine::Tick(float deltaSeconds) {
   clock_.Advance(deltaSeconds);                                 // 1a
-  input_.BeginFrame();                                          // 1b
+  input_.BeginFrame(clock_.frameCount);                         // 1b
   ui_.TakeInput(input_);                                        // 1c
   physics_->Step(clock_.deltaTime);                             // 2
   RunStarts();                                                  // 3
@@ -211,15 +211,9 @@ void Engine::Tick(float deltaSeconds) {
 }
 
 void Engine::RunStarts() {
-  for (size_t i = 0; i < startQueue_.size(); ++i) {
-    Component* c = startQueue_[i].Get();
-    if (!c) continue;
-    c->startQueued_ = false;
-    if (!c->live_ || c->started_) continue;
-    c->started_ = true;
-    c->OnStart();
-    if (c->live_ && !c->destroyed_ && c->WantsUpdate()) Lifecycle::AddToUpdates(*this, *c);
-  }
+  // Components queued while this runs start in this step too.
+  for (size_t i = 0; i < startQueue_.size(); ++i)
+    if (Component* c = startQueue_[i].Get()) Lifecycle::Start(*this, *c);
   startQueue_.clear();
 }
 
@@ -296,10 +290,7 @@ void Engine::CloseBatch() {
     auto list = std::move(batched_);
     batched_.clear();
     for (auto& ref : list)
-      if (Component* c = ref.Get()) {
-        c->batched_ = false;
-        Lifecycle::Activate(*c);
-      }
+      if (Component* c = ref.Get()) Lifecycle::CloseBatch(*c);
   }
 }
 

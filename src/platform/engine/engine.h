@@ -9,7 +9,7 @@
 //
 // THE FRAME (Tick), in this order; every other file refers here:
 //   1. a. advance the clock (scaled and unscaled delta, time scale, frame count);
-//      b. take this frame's input (input.h);
+//      b. take this frame's input, as the input of the frame the clock now counts (input.h);
 //      c. the screen canvas takes the frame's pointer presses, releases and clicks and clicks
 //         the buttons (ui_canvas.h): button actions run here, before physics;
 //   2. physics step: move rigid bodies, find overlaps, send trigger enter/stay/exit and
@@ -25,6 +25,8 @@
 // Creation and enable steps run at once when a component is added to an active object or its
 // object is activated; inside a CreationBatch (scene loads, instantiation) they run when the
 // batch closes, so every creation step of a loaded scene runs before any first-frame step.
+// tests/platform/engine/frame_order_test.cpp records one event of every step and fails when
+// any two steps of Tick trade places.
 #pragma once
 
 #include <functional>

@@ -88,7 +88,8 @@ void Input::ApplyPointer(PointerPhase phase, Vector2 p, bool overUi) {
   }
 }
 
-void Input::BeginFrame() {
+void Input::BeginFrame(std::int64_t frame) {
+  frame_ = frame;
   down_ = up_ = false;
   keysDown_.clear();
   uiEvents_.clear();

@@ -1,8 +1,9 @@
 // Player input for one frame: the primary pointer (first mouse button or first touch), touches,
 // keys, and whether the pointer is pressed over the user interface. Front ends (and tests) push
-// events between ticks; the engine takes them at the start of each frame (frame step 1,
-// engine.h), so every step of a frame sees the same state. Screen positions are in pixels from
-// the bottom-left corner of the screen; the front end reports the screen's size.
+// events between ticks; the engine takes them at the start of each frame (frame step 1b,
+// engine.h), so every step of a frame sees the same state; frame() says which clock frame the
+// state belongs to. Screen positions are in pixels from the bottom-left corner of the screen;
+// the front end reports the screen's size.
 //
 // The UI. Input only carries input: while applying a frame's events it lists the pointer's
 // presses and releases and the pushed clicks, in order (uiEvents()); the engine then hands them
@@ -82,8 +83,10 @@ class Input {
   bool GetKeyDown(Key key) const;  // went down this frame
   bool GetKey(Key key) const;      // held at the end of this frame, or went down during it
 
-  // Frame step 1b: applies the pushed events.
-  void BeginFrame();
+  // The clock frame (Clock::frameCount) whose input this is; 0 before the first frame.
+  std::int64_t frame() const { return frame_; }
+  // Frame step 1b: applies the pushed events as the input of clock frame `frame`.
+  void BeginFrame(std::int64_t frame);
   // This frame's presses, releases and clicks, for the UI (step 1c).
   const std::vector<UiInputEvent>& uiEvents() const { return uiEvents_; }
   // Step 1c, after the UI saw uiEvents(): whether the pointer is on a UI element that takes hits.
@@ -102,6 +105,7 @@ class Input {
   void ApplyPointer(PointerPhase phase, Vector2 position, bool overUi);
 
   std::vector<Event> pending_;
+  std::int64_t frame_ = 0;
   bool held_ = false, down_ = false, up_ = false, overUi_ = false, lastOverUi_ = false;
   int primaryTouch_ = -1;  // the touch that drives the pointer, or -1
   Vector2 position_;

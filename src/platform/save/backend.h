@@ -22,7 +22,8 @@ enum class SaveReadStatus { Read, TooLarge, Failed };
 class SaveFile {
  public:
   virtual ~SaveFile() = default;
-  // The whole file; TooLarge (`bytes` then holds nothing useful) when it holds more than `limit` bytes.
+  // The whole file; TooLarge when it holds more than `limit` bytes (`bytes` then holds its first
+  // `limit` bytes, where intact slots may still be found).
   virtual SaveReadStatus Read(std::string& bytes, std::uint64_t limit, std::string& error) = 0;
   // One positioned write, without waiting for the device.
   virtual bool WriteAt(std::uint64_t offset, std::string_view bytes, std::string& error) = 0;
@@ -30,7 +31,16 @@ class SaveFile {
   virtual bool Sync(std::string& error) = 0;
 };
 
-enum class SaveOpenStatus { Opened, Missing, Failed };
+// NotAFile: something that is not a file to read stands under the name (a symbolic link, never
+// followed); the store treats it as a damaged file.
+enum class SaveOpenStatus { Opened, Missing, NotAFile, Failed };
+
+// Whether this process has the save folder to itself (SaveBackend::Lock).
+enum class SaveLockStatus {
+  Held,        // taken (or already held) by this backend
+  InUse,       // another process holds it: this one must not write
+  Unsupported  // no lock here (no folder yet that can hold one, or a backend without locks)
+};
 
 class SaveBackend {
  public:
@@ -45,8 +55,14 @@ class SaveBackend {
   // Keeps `bytes` under a new name beside `name` ("<name>.damaged-<n>", the first n not taken);
   // never overwrites anything. Sets `asideName` to where they went.
   virtual bool CopyAside(std::string_view name, std::string_view bytes, std::string& asideName, std::string& error) = 0;
-  // Renames the file itself to such a name (for when there is no room for a copy).
-  virtual bool MoveAside(std::string_view name, std::string& asideName, std::string& error) = 0;
+  // Gives the file itself such a second name, keeping the first (for when there is no room for a
+  // copy): the next Replace of `name` then leaves the damaged bytes under the second name only,
+  // and a Replace that fails leaves both names as they were. A backend that cannot give a file
+  // two names renames it.
+  virtual bool LinkAside(std::string_view name, std::string& asideName, std::string& error) = 0;
+  // Takes the advisory lock that keeps two processes from writing one save folder; held until
+  // the backend is destroyed. `where` names what is locked, for messages.
+  virtual SaveLockStatus Lock(std::string& where) { (void)where; return SaveLockStatus::Unsupported; }
   // True when SaveFile::Sync may run on another thread than the writes.
   virtual bool SupportsBackgroundSync() const = 0;
 };

@@ -292,6 +292,11 @@ SaveFileScan ScanSaveFile(std::string_view bytes) {
   const std::uint64_t expected = std::uint64_t{bestSize} * L::kSlotCount;
   if (bytes.size() > expected) note(Num(bytes.size() - expected) + " unexpected bytes after the last slot");
   if (scan.newest >= 0) {
+    std::vector<int> rest;
+    for (int i = 0; i < L::kSlotCount; ++i)
+      if (i != scan.newest && scan.slots[i].state == SaveSlotState::Valid) rest.push_back(i);
+    std::sort(rest.begin(), rest.end(), [&](int a, int b) { return scan.slots[a].sequence > scan.slots[b].sequence; });
+    for (int i : rest) scan.older.push_back(std::move(best[i].entries));
     scan.entries = std::move(best[scan.newest].entries);
     scan.maxSequence = scan.slots[scan.newest].sequence;
   }

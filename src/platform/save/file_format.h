@@ -77,6 +77,7 @@ struct SaveFileScan {
   int newest = -1;              // the Valid slot with the highest sequence, or -1
   std::uint64_t maxSequence = 0;
   std::vector<SaveEntry> entries;  // of the newest slot
+  std::vector<std::vector<SaveEntry>> older;  // of the other intact slots, newest first
   bool damaged = false;            // anything but Valid and Blank slots filling the file exactly
   bool newer = false;              // some slot was written by a later format version
   std::string problem;             // what is damaged, for the warning; empty when not damaged

@@ -11,7 +11,10 @@ class MemorySaveFile final : public SaveFile {
 
   SaveReadStatus Read(std::string& bytes, std::uint64_t limit, std::string& error) override {
     std::lock_guard lock(disk_->mutex_);
-    if (node_->bytes.size() > limit) return SaveReadStatus::TooLarge;
+    if (node_->bytes.size() > limit) {
+      bytes = node_->bytes.substr(0, static_cast<std::size_t>(limit));
+      return SaveReadStatus::TooLarge;
+    }
     bytes = node_->bytes;
     return SaveReadStatus::Read;
   }
@@ -186,7 +189,7 @@ bool MemorySaveBackend::CopyAside(std::string_view name, std::string_view bytes,
   return false;
 }
 
-bool MemorySaveBackend::MoveAside(std::string_view name, std::string& asideName, std::string& error) {
+bool MemorySaveBackend::LinkAside(std::string_view name, std::string& asideName, std::string& error) {
   std::lock_guard lock(disk_->mutex_);
   auto it = disk_->files_.find(std::string(name));
   if (it == disk_->files_.end()) {
@@ -196,8 +199,7 @@ bool MemorySaveBackend::MoveAside(std::string_view name, std::string& asideName,
   for (int n = 1; n <= kMaxDamagedCopies; ++n) {
     std::string aside = DamagedSaveName(name, n);
     if (disk_->files_.count(aside)) continue;
-    disk_->files_[aside] = it->second;
-    disk_->files_.erase(it);
+    disk_->files_[aside] = it->second;  // one file, two names
     asideName = aside;
     return true;
   }

@@ -1,6 +1,7 @@
 #include "platform/save/native_backend.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,8 +78,9 @@ class NativeSaveFile final : public SaveFile {
       error = Failure("cannot read", path_, errno);
       return SaveReadStatus::Failed;
     }
-    if (static_cast<std::uint64_t>(st.st_size) > limit) return SaveReadStatus::TooLarge;
-    bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
+    // A file past the limit is read up to it: its slots lie at the start.
+    const bool tooLarge = static_cast<std::uint64_t>(st.st_size) > limit;
+    bytes.assign(static_cast<std::size_t>(tooLarge ? limit : static_cast<std::uint64_t>(st.st_size)), '\0');
     std::size_t got = 0;
     while (got < bytes.size()) {
       ssize_t n = ::pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
@@ -91,7 +93,7 @@ class NativeSaveFile final : public SaveFile {
       got += static_cast<std::size_t>(n);
     }
     bytes.resize(got);
-    return SaveReadStatus::Read;
+    return tooLarge ? SaveReadStatus::TooLarge : SaveReadStatus::Read;
   }
 
   bool WriteAt(std::uint64_t offset, std::string_view bytes, std::string& error) override {
@@ -175,13 +177,19 @@ std::unique_ptr<SaveFile> NativeSaveBackend::Open(std::string_view name, SaveOpe
   }
   std::string path = PathOf(name);
   bool writable = true;
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  // A link is never followed: it could lead the writes anywhere.
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     writable = false;
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   }
   if (fd < 0) {
     int err = errno;
+    if (err == ELOOP) {
+      status = SaveOpenStatus::NotAFile;
+      error = "'" + path + "' is a symbolic link, not a save file";
+      return nullptr;
+    }
     status = (err == ENOENT || err == ENOTDIR) ? SaveOpenStatus::Missing : SaveOpenStatus::Failed;
     error = Failure("cannot open", path, err);
     return nullptr;
@@ -193,6 +201,7 @@ std::unique_ptr<SaveFile> NativeSaveBackend::Open(std::string_view name, SaveOpe
     error = "cannot open '" + path + "': not a regular file";
     return nullptr;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   status = SaveOpenStatus::Opened;
   return std::make_unique<NativeSaveFile>(fd, path, writable);
 }
@@ -201,7 +210,13 @@ std::unique_ptr<SaveFile> NativeSaveBackend::Replace(std::string_view name, std:
   if (!MakeDirectory(error)) return nullptr;
   std::string path = PathOf(name);
   std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // Whatever holds the temporary name (a file left by a crash, a link planted there) goes first;
+  // the new file is then made afresh, never through a link.
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+    error = Failure("cannot remove the old", temp, errno);
+    return nullptr;
+  }
+  int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     error = Failure("cannot create", temp, errno);
     return nullptr;
@@ -248,16 +263,17 @@ bool NativeSaveBackend::CopyAside(std::string_view name, std::string_view bytes,
   return false;
 }
 
-bool NativeSaveBackend::MoveAside(std::string_view name, std::string& asideName, std::string& error) {
+bool NativeSaveBackend::LinkAside(std::string_view name, std::string& asideName, std::string& error) {
   if (!HaveDirectory(error)) return false;
   std::string path = PathOf(name);
   for (int n = 1; n <= kMaxDamagedCopies; ++n) {
     std::string aside = DamagedSaveName(name, n);
     std::string asidePath = PathOf(aside);
-    // A hard link never replaces an existing name; where links are not supported, rename after
-    // checking that the name is free (only this process writes the save folder).
+    // A hard link never replaces an existing name (and links a symbolic link itself, never its
+    // target); where links are not supported, rename after checking that the name is free (the
+    // folder's lock keeps other processes out).
     if (::link(path.c_str(), asidePath.c_str()) == 0) {
-      ::unlink(path.c_str());
+      // both names stay until the store replaces the first
     } else if (errno == EEXIST) {
       continue;
     } else if (Exists(asidePath)) {
@@ -272,6 +288,31 @@ bool NativeSaveBackend::MoveAside(std::string_view name, std::string& asideName,
   }
   error = "too many damaged copies of '" + path + "' already";
   return false;
+}
+
+SaveLockStatus NativeSaveBackend::Lock(std::string& where) {
+  where = directory_;
+  if (lockFd_ >= 0) return SaveLockStatus::Held;
+  std::string error;
+  if (!MakeDirectory(error)) return SaveLockStatus::Unsupported;  // the writes report why
+  const std::string path = PathOf(kLockName);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return SaveLockStatus::Unsupported;
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int err = errno;
+    ::close(fd);
+    return err == EWOULDBLOCK ? SaveLockStatus::InUse : SaveLockStatus::Unsupported;
+  }
+  lockFd_ = fd;
+  return SaveLockStatus::Held;
+}
+
+NativeSaveBackend::~NativeSaveBackend() {
+  if (lockFd_ >= 0) ::close(lockFd_);  // lets the lock go
 }
 
 }  // namespace tarmac

@@ -56,6 +56,8 @@ void SaveStore::SetBackend(std::unique_ptr<SaveBackend> backend) {
   CloseAll();
   flusher_.reset();
   backend_ = std::move(backend);
+  folderInUse_ = false;
+  lockTried_ = false;
   flusher_ = std::make_unique<SaveFlusher>(options_.backgroundFlush && backend_->SupportsBackgroundSync(),
                                            options_.flushInterval);
 }
@@ -94,6 +96,7 @@ bool SaveStore::Store(std::string_view key, std::string_view encodedRecord, std:
   } else {
     entry->record.assign(encodedRecord);
   }
+  if (!SavingEnabled()) return false;  // said once, when it was decided
   std::string error;
   bool ok = false;
   switch (state.mode) {
@@ -107,6 +110,7 @@ bool SaveStore::Store(std::string_view key, std::string_view encodedRecord, std:
       ok = WriteSlot(state, error);
       break;
   }
+  if (!ok) ++failedWrites_;
   ReportWrite(state, ok, error);
   ReportSyncErrors();
   return ok;
@@ -123,6 +127,14 @@ const std::string* SaveStore::FindEncoded(std::string_view key, std::string_view
     if (e.key == key) return &e.record;
   }
   return nullptr;
+}
+
+std::vector<const std::string*> SaveStore::FindOlderEncoded(std::string_view key, std::string_view file) {
+  std::vector<const std::string*> out;
+  for (const auto& copy : State(file).older)
+    for (const SaveEntry& e : copy)
+      if (e.key == key) out.push_back(&e.record);
+  return out;
 }
 
 void SaveStore::RequestFlush() {
@@ -157,6 +169,15 @@ void SaveStore::OpenState(FileState& state) {
     state.mode = Mode::Refused;
     return;
   }
+  if (!lockTried_) {
+    lockTried_ = true;
+    std::string folder;
+    if (backend_->Lock(folder) == SaveLockStatus::InUse) {
+      folderInUse_ = true;
+      Log::Error("save folder '" + folder +
+                 "' in use by another process; this run plays without saving (close the other one to keep progress)");
+    }
+  }
   const std::string where = backend_->Describe(state.name);
   auto unavailable = [&](const std::string& error) {
     Log::Error("cannot read save file '" + where + "' (" + error +
@@ -167,8 +188,14 @@ void SaveStore::OpenState(FileState& state) {
   std::string error;
   std::unique_ptr<SaveFile> file = backend_->Open(state.name, status, error);
   if (status == SaveOpenStatus::Missing) {
-    state.mode = Mode::NoFile;
+    state.mode = SavingEnabled() ? Mode::NoFile : Mode::Unavailable;
     return;
+  }
+  if (status == SaveOpenStatus::NotAFile) {
+    SaveFileScan scan;
+    scan.damaged = true;
+    scan.problem = error;
+    return RecoverDamaged(state, nullptr, {}, std::move(scan), true);
   }
   if (status != SaveOpenStatus::Opened || !file) return unavailable(error);
   std::string bytes;
@@ -176,9 +203,10 @@ void SaveStore::OpenState(FileState& state) {
     case SaveReadStatus::Failed:
       return unavailable(error);
     case SaveReadStatus::TooLarge: {
-      SaveFileScan scan;
+      // Its slots lie at the start; whatever follows them is junk.
+      SaveFileScan scan = ScanSaveFile(bytes);
       scan.damaged = true;
-      scan.problem = "too large to be a save file";
+      scan.problem = scan.problem.empty() ? "too large to be a save file" : "too large to be a save file; " + scan.problem;
       return RecoverDamaged(state, std::move(file), bytes, std::move(scan), true);
     }
     case SaveReadStatus::Read:
@@ -191,6 +219,7 @@ void SaveStore::OpenState(FileState& state) {
 
 void SaveStore::UseFile(FileState& state, std::unique_ptr<SaveFile> file, const SaveFileScan& scan) {
   state.entries = scan.entries;
+  state.older = scan.older;
   state.slotSize = scan.slotSize;
   for (int i = 0; i < L::kSlotCount; ++i) {
     state.slotSequence[i] = scan.slots[i].state == SaveSlotState::Valid ? scan.slots[i].sequence : 0;
@@ -208,25 +237,35 @@ void SaveStore::UseFile(FileState& state, std::unique_ptr<SaveFile> file, const 
 }
 
 void SaveStore::RecoverDamaged(FileState& state, std::unique_ptr<SaveFile> file, const std::string& bytes,
-                               SaveFileScan scan, bool tooLarge) {
+                               SaveFileScan scan, bool partial) {
   const std::string where = backend_->Describe(state.name);
   const bool recovered = scan.newest >= 0;
   state.entries = scan.entries;
+  state.older = scan.older;
   state.sequence = std::max(state.sequence, scan.maxSequence);
+  if (!SavingEnabled()) {
+    Log::Warning("save file '" + where + "' is damaged (" + scan.problem + "); " +
+                 (recovered ? "loaded its newest intact copy" : "starting from the default values") +
+                 "; left as it is, since this run does not save");
+    state.mode = Mode::Unavailable;
+    return;
+  }
 
-  // Keep the damaged bytes: a copy beside the file, or the file itself renamed when there is no
-  // room for a copy. With no room, a file whose intact copy is all there stays in place instead.
+  // Keep the damaged bytes: a copy beside the file, or the file itself under a second name when
+  // there is no room for a copy (or the bytes are not all read). With no room, a file whose
+  // intact copy is all there stays in place instead. Either way the damaged file keeps its name
+  // until the clean one replaces it, so a write that fails leaves it to recover next time.
   std::string aside, copyError, moveError;
-  bool kept = !tooLarge && backend_->CopyAside(state.name, bytes, aside, copyError);
+  bool kept = !partial && backend_->CopyAside(state.name, bytes, aside, copyError);
   bool inPlace = false;
   if (!kept) {
     const bool whole = std::none_of(scan.slots.begin(), scan.slots.end(),
                                     [](const SaveSlotInfo& s) { return s.state == SaveSlotState::Missing; });
-    if (recovered && whole && !tooLarge) {
+    if (recovered && whole && !partial) {
       inPlace = true;
     } else {
       file.reset();
-      kept = backend_->MoveAside(state.name, aside, moveError);
+      kept = backend_->LinkAside(state.name, aside, moveError);
     }
   }
 

@@ -17,7 +17,15 @@
 // damaged bytes aside as "<file>.damaged-<n>" (never overwritten), and writes a clean file. A file
 // that cannot be created or written is reported once as an error; Save returns false and the
 // store keeps the record in memory, so loads in this run still return it. A file name that would
-// leave the save folder is refused with an error.
+// leave the save folder is refused with an error. The recovered record is written before the
+// damaged file gives up its name (it is first kept aside under a second name), so a full disk
+// never turns a recoverable file into none. Something that is not a file under a save's name (a
+// symbolic link) is kept aside the same way and never followed.
+//
+// One writer per folder. The first file opened takes the backend's lock on the save folder; when
+// another process holds it, the store says so once ("save folder ... in use by another process")
+// and this run plays in memory: files are read, never written. SetSavingEnabled(false) does the
+// same on request (a browser tab that another tab of the same game has taken over).
 //
 // Threading: the game's thread only. The flusher's own thread, started at the first write (none
 // in the browser build), only syncs files.
@@ -90,6 +98,18 @@ class SaveStore {
     return value;
   }
   bool Contains(std::string_view key, std::string_view file) { return FindEncoded(key, file) != nullptr; }
+  // The record under `key` in the older intact copies the file held when it was opened, newest
+  // first (a loader that finds a value it cannot use in the newest copy looks back here).
+  std::vector<const std::string*> FindOlderEncoded(std::string_view key, std::string_view file);
+
+  // Off: saves are kept in memory only and no file is created, repaired or written; reads go on.
+  // Files opened while saving is off stay unwritten for the life of the store.
+  void SetSavingEnabled(bool enabled) { savingEnabled_ = enabled; }
+  bool SavingEnabled() const { return savingEnabled_ && !folderInUse_; }
+  // Another process holds the save folder's lock (known once a file has been opened).
+  bool FolderInUse() const { return folderInUse_; }
+  // Saves that did not reach the file since the store started (a full or refused storage).
+  std::uint64_t FailedWrites() const { return failedWrites_; }
 
   // The game is pausing: start bringing pending saves to the device; returns at once.
   void RequestFlush();
@@ -114,6 +134,7 @@ class SaveStore {
     std::string name;
     Mode mode = Mode::NoFile;
     std::vector<SaveEntry> entries;
+    std::vector<std::vector<SaveEntry>> older;  // the other intact copies found at opening
     std::shared_ptr<SaveSyncState> sync;  // Open only
     std::uint32_t slotSize = 0;
     std::array<std::uint64_t, SaveFileLayout::kSlotCount> slotSequence{};  // 0: blank or not intact
@@ -126,7 +147,7 @@ class SaveStore {
   FileState& State(std::string_view file);
   void OpenState(FileState& state);
   void RecoverDamaged(FileState& state, std::unique_ptr<SaveFile> file, const std::string& bytes,
-                      SaveFileScan scan, bool tooLarge);
+                      SaveFileScan scan, bool partial);
   void UseFile(FileState& state, std::unique_ptr<SaveFile> file, const SaveFileScan& scan);
   bool WriteNewFile(FileState& state, std::string& error);
   bool WriteSlot(FileState& state, std::string& error);
@@ -140,6 +161,10 @@ class SaveStore {
   std::vector<std::unique_ptr<FileState>> files_;
   std::string scratch_;  // the encoded record of a typed save
   std::string image_;    // the slot being written
+  bool savingEnabled_ = true;
+  bool folderInUse_ = false;
+  bool lockTried_ = false;
+  std::uint64_t failedWrites_ = 0;
 };
 
 }  // namespace tarmac

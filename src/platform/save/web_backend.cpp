@@ -31,7 +31,10 @@ class WebSaveFile final : public SaveFile {
       : storage_(std::move(storage)), key_(std::move(key)), description_(std::move(description)), bytes_(std::move(bytes)) {}
 
   SaveReadStatus Read(std::string& bytes, std::uint64_t limit, std::string& error) override {
-    if (bytes_.size() > limit) return SaveReadStatus::TooLarge;
+    if (bytes_.size() > limit) {
+      bytes = bytes_.substr(0, static_cast<std::size_t>(limit));
+      return SaveReadStatus::TooLarge;
+    }
     bytes = bytes_;
     return SaveReadStatus::Read;
   }
@@ -288,20 +291,20 @@ bool WebSaveBackend::CopyAside(std::string_view name, std::string_view bytes, st
   return false;
 }
 
-bool WebSaveBackend::MoveAside(std::string_view name, std::string& asideName, std::string& error) {
+bool WebSaveBackend::LinkAside(std::string_view name, std::string& asideName, std::string& error) {
   std::string text, existing, why;
   if (storage_->Get(KeyOf(name), text, why) != KeyValueStorage::GetStatus::Found) {
-    error = "cannot rename '" + Describe(name) + "': " + (why.empty() ? "no such item" : why);
+    error = "cannot keep aside '" + Describe(name) + "': " + (why.empty() ? "no such item" : why);
     return false;
   }
   for (int n = 1; n <= kMaxDamagedCopies; ++n) {
     std::string aside = DamagedSaveName(name, n);
     auto got = storage_->Get(KeyOf(aside), existing, why);
     if (got == KeyValueStorage::GetStatus::Found) continue;
-    // The item's text moves as it is (it may not be an encoding of ours).
-    if (got == KeyValueStorage::GetStatus::Failed || !storage_->Set(KeyOf(aside), text, why) ||
-        !storage_->Remove(KeyOf(name), why)) {
-      error = "cannot rename '" + Describe(name) + "': " + why;
+    // The item's text is copied as it is (it may not be an encoding of ours); the item itself
+    // stays until the store replaces it.
+    if (got == KeyValueStorage::GetStatus::Failed || !storage_->Set(KeyOf(aside), text, why)) {
+      error = "cannot keep aside '" + Describe(name) + "': " + why;
       return false;
     }
     asideName = aside;

@@ -70,7 +70,7 @@ class WebSaveBackend final : public SaveBackend {
   std::unique_ptr<SaveFile> Open(std::string_view name, SaveOpenStatus& status, std::string& error) override;
   std::unique_ptr<SaveFile> Replace(std::string_view name, std::string_view bytes, std::string& error) override;
   bool CopyAside(std::string_view name, std::string_view bytes, std::string& asideName, std::string& error) override;
-  bool MoveAside(std::string_view name, std::string& asideName, std::string& error) override;
+  bool LinkAside(std::string_view name, std::string& asideName, std::string& error) override;
   bool SupportsBackgroundSync() const override { return false; }
 
  private:

@@ -18,14 +18,14 @@ std::string Compact(std::string_view prefix, double value) {
 }
 }  // namespace
 
-void Text::SetNumber(std::string_view prefix, float value) {
-  text = compactNumbers ? Compact(prefix, value) : std::string(prefix) + FormatFloat(value);
+void Text::SetNumber(std::string_view prefix, double value) {
+  text = compactNumbers ? Compact(prefix, value) : std::string(prefix) + FormatFloat(static_cast<float>(value));
 }
 void Text::SetWholeNumber(std::string_view prefix, std::int64_t value) {
   text = compactNumbers ? Compact(prefix, static_cast<double>(value)) : std::string(prefix) + FormatInt(value);
 }
-void Text3D::SetNumber(std::string_view prefix, float value) {
-  text = compactNumbers ? Compact(prefix, value) : std::string(prefix) + FormatFloat(value);
+void Text3D::SetNumber(std::string_view prefix, double value) {
+  text = compactNumbers ? Compact(prefix, value) : std::string(prefix) + FormatFloat(static_cast<float>(value));
 }
 void Text3D::SetWholeNumber(std::string_view prefix, std::int64_t value) {
   text = compactNumbers ? Compact(prefix, static_cast<double>(value)) : std::string(prefix) + FormatInt(value);

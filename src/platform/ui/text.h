@@ -4,8 +4,8 @@
 //
 // A label that shows an amount says how in content: with `compactNumbers` set, SetNumber and
 // SetWholeNumber write it in the compact format ("$2.64K", a minus sign in front: "-$5");
-// without it, a float in the general format ("$2637.021", "$-5") and a whole number in plain
-// digits (number_format.h).
+// without it, SetNumber writes the amount as a 32-bit float in the general format ("$2637.021",
+// "$-5") and SetWholeNumber plain digits (number_format.h).
 //
 //   moneyText->SetNumber("$", moneyValue);
 //   popup.SetOpacity(0.7f);
@@ -31,7 +31,7 @@ class Text final : public Component {
   bool raycastTarget = true;  // takes pointer hits (counts as UI under the pointer)
   bool compactNumbers = false;  // amounts in the compact format
 
-  void SetNumber(std::string_view prefix, float value);
+  void SetNumber(std::string_view prefix, double value);
   void SetWholeNumber(std::string_view prefix, std::int64_t value);
 
   float opacity() const { return color.a; }
@@ -51,7 +51,7 @@ class Text3D final : public Component {
   float fontSize = 1;  // world units: the height of a line at scale 1
   bool compactNumbers = false;  // amounts in the compact format
 
-  void SetNumber(std::string_view prefix, float value);
+  void SetNumber(std::string_view prefix, double value);
   void SetWholeNumber(std::string_view prefix, std::int64_t value);
 
   float opacity() const { return color.a; }

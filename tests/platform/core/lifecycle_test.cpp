@@ -122,6 +122,58 @@ TEST_F(LifecycleTest, ComponentDestroyingItsOwnObjectDuringUpdateIsSafe) {
   EXPECT_EQ(std::count(j.begin(), j.end(), "b.update"), 2);
 }
 
+TEST_F(LifecycleTest, OneStateFollowsAComponentThroughItsLife) {
+  using S = ComponentState;
+  auto& o = scene.CreateObject("a");
+  o.SetActive(false);
+  auto& r = AddRecorder(o, j, "a");
+  auto& quiet = AddRecorder(o, j, "quiet");
+  quiet.SetEnabled(false);
+  const std::vector<std::pair<std::function<void()>, S>> story{
+      {[] {}, S::New},                            // on an inactive object
+      {[&] {
+         Engine::CreationBatch batch(engine);
+         o.SetActive(true);
+         EXPECT_EQ(r.lifecycleState(), S::AwaitingCreation);
+       },
+       S::Enabled},                               // the batch closed: created, enabled, queued
+      {[&] { r.SetEnabled(false); }, S::DisabledBeforeStart},
+      {[&] { r.SetEnabled(true); }, S::Enabled},
+      {[&] { Run(1); }, S::Started},
+      {[&] { o.SetActive(false); }, S::Disabled},
+      {[&] { o.SetActive(true); }, S::Started},
+      {[&] { o.DestroyComponent(r); }, S::Destroyed},
+  };
+  for (size_t i = 0; i < story.size(); ++i) {
+    story[i].first();
+    EXPECT_EQ(ComponentStateName(r.lifecycleState()), ComponentStateName(story[i].second)) << "step " << i;
+  }
+  EXPECT_EQ(quiet.lifecycleState(), S::Created) << "created while disabled, never started";
+  EXPECT_EQ(j, (Journal{"a.create", "a.enable", "quiet.create", "a.disable", "a.enable", "a.start", "a.update",
+                        "a.disable", "a.enable", "a.disable", "a.destroy"}));
+}
+
+TEST_F(LifecycleTest, AComponentWhoseDisableStepDestroysItsObjectIsDestroyedOnce) {
+  struct TakesItsObjectAlong : Recorder {
+    TARMAC_COMPONENT(TakesItsObjectAlong)
+    void OnDisable() override {
+      Recorder::OnDisable();
+      Engine::Current().DestroyNow(gameObject());
+    }
+  };
+  auto& a = scene.CreateObject("a");
+  Recorder::nextJournal = &j;
+  Recorder::nextLabel = "a";
+  auto& c = a.AddComponent<TakesItsObjectAlong>();
+  Ref<SceneObject> ra(&a);
+  Run(1);
+  j.clear();
+  engine.Destroy(c);
+  Run(1);
+  EXPECT_FALSE(ra);
+  EXPECT_EQ(j, (Journal{"a.update", "a.disable", "a.destroy"}));
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringStartStartsInTheSameFrame) {
   struct Spawner : Component {
     TARMAC_COMPONENT(Spawner)

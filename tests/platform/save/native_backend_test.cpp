@@ -165,3 +165,75 @@ TEST_F(NativeSaveTest, AReadOnlyFolderIsReportedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+bool IsLink(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+TEST_F(NativeSaveTest, LinksAreNeverFollowed) {
+  const std::string dir = temp / "saves";
+  ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+  const std::string outside = temp / "outside";
+  WriteFile(outside, "not yours");
+
+  // A save file that is a link: kept aside as a damaged file, a real file takes its name.
+  ASSERT_EQ(::symlink(outside.c_str(), (dir + "/PersistData").c_str()), 0);
+  {
+    auto store = Open(dir);
+    EXPECT_EQ(store->Load("PersistData", "PersistData", Progress{}, ProgressLayout()), Progress{});
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("symbolic link"));
+    ASSERT_TRUE(store->Save("PersistData", Progress::FromCounter(1), "PersistData", ProgressLayout()));
+  }
+  EXPECT_EQ(ReadFile(outside), "not yours");
+  EXPECT_FALSE(IsLink(dir + "/PersistData"));
+  EXPECT_TRUE(IsLink(dir + "/PersistData.damaged-1"));
+  EXPECT_EQ(Open(dir)->Load("PersistData", "PersistData", Progress{}, ProgressLayout()), Progress::FromCounter(1));
+
+  // A link at the temporary name is removed, not written through.
+  ASSERT_EQ(::symlink(outside.c_str(), (dir + "/Club.tmp").c_str()), 0);
+  {
+    auto store = Open(dir);
+    ASSERT_TRUE(store->Save("PersistData", Progress::FromCounter(2), "Club", ProgressLayout()));
+  }
+  EXPECT_EQ(ReadFile(outside), "not yours");
+  EXPECT_FALSE(IsLink(dir + "/Club"));
+  EXPECT_EQ(Open(dir)->Load("PersistData", "Club", Progress{}, ProgressLayout()), Progress::FromCounter(2));
+}
+
+TEST_F(NativeSaveTest, ASecondProcessOnTheFolderSaysSoAndPlaysWithoutSaving) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "node's file system has no advisory locks; the browser build keeps one tab per game instead";
+#endif
+  const std::string dir = temp / "shared";
+  auto first = Open(dir);
+  ASSERT_TRUE(first->Save("PersistData", Progress::FromCounter(1), "PersistData", ProgressLayout()));
+  const std::string before = ReadFile(dir + "/PersistData");
+
+  // A second store on its own open of the lock file stands for another process.
+  auto second = Open(dir);
+  EXPECT_EQ(second->Load("PersistData", "PersistData", Progress{}, ProgressLayout()), Progress::FromCounter(1));
+  EXPECT_TRUE(second->FolderInUse());
+  EXPECT_FALSE(second->SavingEnabled());
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("save folder '" + dir + "' in use by another process"));
+  EXPECT_FALSE(second->Save("PersistData", Progress::FromCounter(2), "PersistData", ProgressLayout()));
+  EXPECT_FALSE(second->Save("PersistData", Progress::FromCounter(3), "Club", ProgressLayout()));
+  EXPECT_EQ(second->Load("PersistData", "PersistData", Progress{}, ProgressLayout()), Progress::FromCounter(2));
+  EXPECT_TRUE(ReadFile(dir + "/PersistData") == before) << "the file is not written";
+  EXPECT_FALSE(Exists(dir + "/Club"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "said once";
+  EXPECT_FALSE(first->FolderInUse());
+
+  // Once the first one is gone, the folder is free again.
+  first.reset();
+  second.reset();
+  auto third = Open(dir);
+  EXPECT_TRUE(third->Save("PersistData", Progress::FromCounter(4), "PersistData", ProgressLayout()));
+  EXPECT_FALSE(third->FolderInUse());
+}
+
+}  // namespace

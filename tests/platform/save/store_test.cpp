@@ -299,7 +299,7 @@ TEST_F(SaveStoreTest, ADamagedFileOnAFullDiskIsNeitherLostNorOverwritten) {
   store.reset();
   EXPECT_EQ(CounterOf(Load(*Open())), 4);
 
-  // Nothing intact and no room: the file is renamed aside rather than overwritten.
+  // Nothing intact and no room: the file gets a second name aside and is never overwritten.
   disk = std::make_shared<MemorySaveDisk>();
   disk->Put(kFile, "garbage");
   disk->SetWriteFailure("No space left on device");
@@ -307,8 +307,75 @@ TEST_F(SaveStoreTest, ADamagedFileOnAFullDiskIsNeitherLostNorOverwritten) {
   store = Open();
   EXPECT_EQ(Load(*store), Progress{});
   EXPECT_EQ(disk->Get("PersistData.damaged-1"), "garbage");
-  EXPECT_FALSE(disk->Get(kFile));
   EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST_F(SaveStoreTest, ACutShortFileOnAFullDiskIsRecoveredAgainAtTheNextStart) {
+  {
+    auto store = Open();
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(Save(*store, n));
+  }
+  std::string file = *disk->Get(kFile);
+  const SaveFileScan scan = ScanSaveFile(file);
+  file.resize(SlotOffset(scan, 3) + 100);  // cut inside the last slot: no room to repair in place
+  disk->Put(kFile, file);
+  disk->SetWriteFailure("No space left on device");
+  {
+    auto store = Open();
+    EXPECT_EQ(CounterOf(Load(*store)), 3);
+    EXPECT_FALSE(Save(*store, 4));  // the disk is still full
+  }
+  // The clean file could not be written, so the damaged one still stands under its name.
+  EXPECT_EQ(disk->Get(kFile), file);
+  disk->SetWriteFailure("");
+  EXPECT_EQ(CounterOf(Load(*Open())), 3);
+}
+
+TEST_F(SaveStoreTest, MegabytesOfJunkAfterTheSlotsStillLoadTheIntactCopies) {
+  {
+    auto store = Open();
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(Save(*store, n));
+  }
+  const std::string file = *disk->Get(kFile);
+  disk->Put(kFile, file + std::string(SaveFileLayout::kMaxFileSize + 1024, 'j'));
+  auto store = Open();
+  EXPECT_EQ(CounterOf(Load(*store)), 3);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains("too large"));
+  EXPECT_TRUE(disk->Get("PersistData.damaged-1"));  // the whole file, kept aside
+  EXPECT_FALSE(ScanSaveFile(*disk->Get(kFile)).damaged);
+  store.reset();
+  EXPECT_EQ(CounterOf(Load(*Open())), 3);
+}
+
+TEST_F(SaveStoreTest, TheOlderIntactCopiesAreOfferedNewestFirst) {
+  {
+    auto store = Open();
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(Save(*store, n));
+  }
+  auto store = Open();
+  std::vector<int> older;
+  for (const std::string* encoded : store->FindOlderEncoded(kKey, kFile)) {
+    Progress p;
+    ASSERT_TRUE(ProgressLayout().Apply(*encoded, p));
+    older.push_back(CounterOf(p));
+  }
+  EXPECT_EQ(older, (std::vector<int>{2, 1}));
+  EXPECT_TRUE(store->FindOlderEncoded("other", kFile).empty());
+}
+
+TEST_F(SaveStoreTest, WithSavingOffNothingIsWrittenOrRepairedAndTheRunGoesOnInMemory) {
+  disk->Put("Other", "garbage");
+  auto store = Open();
+  store->SetSavingEnabled(false);
+  EXPECT_FALSE(Save(*store, 5));
+  EXPECT_EQ(CounterOf(Load(*store)), 5);
+  EXPECT_EQ(Load(*store).Counter(), 5);
+  EXPECT_FALSE(disk->Get(kFile));
+  SaveRecord r;
+  EXPECT_EQ(store->Load("k", "Other", r), r);
+  EXPECT_EQ(disk->Names(), std::vector<std::string>{"Other"}) << "a damaged file is left as it is";
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 // ---- failures to read or write
