@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  DESKTOP, PHONE, hasScene, launchBrowser, money, openGame, shot, startServer, waitGame, waitMoney, waitReady,
+  DESKTOP, PHONE, hasScene, launchBrowser, money, openGame, shot, startServer, waitGame, waitMoney, waitReady, withMoney,
 } from './harness.mjs';
 
 const skip = hasScene('airport') ? false : 'the airport scene (assets/scenes/airport.scene.json) is not in this build yet';
@@ -14,23 +14,6 @@ const PLANE = /^(air)?plane\d*$/i;
 const planes = (page) =>
   page.evaluate((src) => (window.__tarmac.lastView()?.renderers ?? []).filter((r) => new RegExp(src, 'i').test(r.mesh)).length, PLANE.source);
 const button = (page, action) => page.locator(`button[data-action~="${action}"]`);
-
-/**
- * Starts the airport again from a saved balance and no fleet (the core writes them; the reload
- * loads them): the free planes of the first start were counted, so they would come back and earn;
- * marking every spawner as having given its plane keeps the airport empty until a purchase.
- */
-async function withMoney(page, amount) {
-  const set = (field, value, int) =>
-    page.evaluate(([f, v, i]) => window.__tarmac.core.setSaved('PersistData', 'PersistData', f, v, i), [field, value, int]);
-  assert.equal(await set('lvl1planes', 0, true), '');
-  assert.equal(await set('startPlanesGiven', 2147483647, true), '');
-  assert.equal(await set('money', amount, false), '');
-  await page.reload();
-  await waitReady(page);
-  await waitGame(page, 0.3);
-  assert.equal(await money(page), amount);
-}
 
 /** Plane renderers' mean speed (world units per game second) over `seconds`. */
 async function fleetSpeed(page, seconds) {

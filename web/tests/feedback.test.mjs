@@ -3,8 +3,8 @@
 // says why ("Need $2 more", "Open a road first", "MAX") in a bubble inside the screen, income
 // popups that tell their amount, and the club's music.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { PHONE, clickAction, fastPlay, hasScene, launchBrowser, openGame, shot, startServer, waitGame, waitReady } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { PHONE, clickAction, fastPlay, hasScene, openGame, shot, useBrowser, waitGame, waitReady, withMoney } from './harness.mjs';
 
 // Records every vibration the page asks for.
 const VIBRATE = () => {
@@ -18,13 +18,6 @@ const tapWorld = async (page) => {
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height * 0.5);
 };
 const button = (page, action) => page.locator(`button[data-action~="${action}"]`);
-
-async function startWith(page, money) {
-  assert.equal(await page.evaluate((m) => window.__tarmac.core.setSaved('PersistData', 'PersistData', 'money', m), money), '');
-  await page.reload();
-  await waitReady(page);
-  await waitGame(page, 0.3);
-}
 
 // Taps a locked button and returns what its bubble says (checked to lie inside the screen).
 async function why(page, action) {
@@ -43,21 +36,13 @@ async function why(page, action) {
 }
 
 describe('feedback', { skip: !hasScene('airport') }, () => {
-  let server, browser;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const env = useBrowser();
 
   test('the audio graph is made on the first tap; buying, earning, merging and unlocking each sound, merges and unlocks vibrate', async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await env.browser.newContext(PHONE);
     await context.addInitScript(VIBRATE);
-    const { page, errors } = await openGame(browser, server.url, '?scene=airport', { context });
-    await startWith(page, 600);
+    const { page, errors } = await openGame(env.browser, env.server.url, '?scene=airport', { context });
+    await withMoney(page, 600);
     assert.equal(await page.evaluate(() => window.__tarmac.sound.started), false, 'no audio before a tap');
     await tapWorld(page);
     assert.equal(await page.evaluate(() => window.__tarmac.sound.started), true, 'audio from the first tap');
@@ -84,18 +69,18 @@ describe('feedback', { skip: !hasScene('airport') }, () => {
   });
 
   test('a locked button says why when tapped: the missing amount, a road to open first, MAX', async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=airport', { device: PHONE });
-    await startWith(page, 2);
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=airport', { device: PHONE });
+    await withMoney(page, 2);
     assert.equal(await why(page, 'AddPlane'), 'Need $3 more');
     assert.ok((await played(page)).includes('locked'), 'a locked tap sounds');
     await shot(page, 'feedback-why-money');
     // The base road's gates all bought: the income upgrade waits for a road.
-    await startWith(page, 900);
+    await withMoney(page, 900);
     for (let i = 0; i < 3; i++) await clickAction(page, 'AddGate', 0.2);
     await waitGame(page, 0.3);
     assert.equal(await why(page, 'AddGate'), 'Open a road first');
     // Every road and the helipad bought: the size-up is complete.
-    await startWith(page, 4000);
+    await withMoney(page, 4000);
     for (let i = 0; i < 4; i++) await clickAction(page, 'AddRoad', 0.3);
     await clickAction(page, 'Claim', 0.3);
     await waitGame(page, 0.3);
@@ -105,7 +90,7 @@ describe('feedback', { skip: !hasScene('airport') }, () => {
   });
 
   test('the club plays music from the first tap, and its balance and prices read at a glance', { skip: !hasScene('club') }, async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=club', { device: PHONE });
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=club', { device: PHONE });
     assert.equal(await page.evaluate(() => window.__tarmac.core.setSaved('PersistData', 'ClubData', 'money', 2637.021)), '');
     await page.reload();
     await waitReady(page);

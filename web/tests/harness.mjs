@@ -1,11 +1,13 @@
 // Shared by the browser tests: the built front end (web/dist) served by `vite preview` on a free
 // port, headless chromium through playwright-core (the chromium on PATH, or TARMAC_CHROMIUM),
 // pages that record console errors, and screenshots into build/web-tests/.
+import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync } from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -61,6 +63,23 @@ export async function startServer() {
       child.kill('SIGTERM');
     });
   return { url, stop };
+}
+
+/**
+ * The server and the browser of a suite of tests: started before its first test, stopped after
+ * its last. Read `env.server` and `env.browser` inside the tests.
+ */
+export function useBrowser() {
+  const env = { server: null, browser: null };
+  before(async () => {
+    env.server = await startServer();
+    env.browser = await launchBrowser();
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.server?.stop();
+  });
+  return env;
 }
 
 export function findChromium() {
@@ -151,6 +170,23 @@ export const waitMoney = (page, test, arg, options = {}) =>
     [test.toString(), arg],
     { timeout: 30000, ...options },
   );
+
+/**
+ * Starts the airport again from a saved balance and no fleet (the core writes them; the reload
+ * loads them): the free planes of the first start were counted, so they would come back and earn;
+ * marking every spawner as having given its plane keeps the airport empty until a purchase.
+ */
+export async function withMoney(page, amount) {
+  const set = (field, value, int) =>
+    page.evaluate(([f, v, i]) => window.__tarmac.core.setSaved('PersistData', 'PersistData', f, v, i), [field, value, int]);
+  assert.equal(await set('lvl1planes', 0, true), '');
+  assert.equal(await set('startPlanesGiven', 2147483647, true), '');
+  assert.equal(await set('money', amount, false), '');
+  await page.reload();
+  await waitReady(page);
+  await waitGame(page, 0.3);
+  assert.equal(await money(page), amount);
+}
 
 /** Renderers of the last view whose mesh matches `re`. */
 export const renderersMatching = (page, re) =>

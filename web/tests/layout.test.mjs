@@ -4,8 +4,8 @@
 // airport at its start, with its second hint and with an unlock screen, the settings panel, the
 // club, and the runner demo. A failure names the element at fault.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { VIEWPORTS, auditPage, clickAction, fastPlay, hasScene, launchBrowser, openGame, shot, startServer, waitGame, waitReady } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { VIEWPORTS, auditPage, clickAction, fastPlay, hasScene, openGame, shot, useBrowser, waitGame, waitReady } from './harness.mjs';
 
 const check = async (page, what) => {
   const problems = await auditPage(page);
@@ -13,19 +13,11 @@ const check = async (page, what) => {
 };
 
 describe('layout', () => {
-  let server, browser;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const env = useBrowser();
 
   for (const { label, device } of VIEWPORTS) {
     test(`the airport on ${label}: the start, the second hint, an unlock screen, the settings`, { skip: !hasScene('airport') }, async () => {
-      const { page, context, errors } = await openGame(browser, server.url, '?scene=airport', { device });
+      const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=airport', { device });
       await waitGame(page, 1);
       await check(page, `the airport at its start on ${label}`);
       await shot(page, `layout-airport-start-${label}`);
@@ -57,7 +49,7 @@ describe('layout', () => {
     });
 
     test(`the club on ${label}`, { skip: !hasScene('club') }, async () => {
-      const { page, context, errors } = await openGame(browser, server.url, '?scene=club', { device });
+      const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=club', { device });
       await waitGame(page, 1);
       await check(page, `the club at its start on ${label}`);
       // A few customers in, the prices climb past the balance: grey overlays.
@@ -71,7 +63,7 @@ describe('layout', () => {
   }
 
   test('the runner demo on the smallest phone', { skip: !hasScene('runner') }, async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=runner', { device: VIEWPORTS[0].device });
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=runner', { device: VIEWPORTS[0].device });
     await waitGame(page, 1);
     await check(page, 'the runner on the smallest phone');
     assert.deepEqual(errors, []);

@@ -2,26 +2,18 @@
 // minutes of play and with every road open, the club at the start and after a few minutes, and
 // each demo. A small bot plays in fast time (the core ticked at a fixed step from the page,
 // tapping the lit buttons the way `tarmac sim` does), so minutes of play take seconds.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { PHONE, fastPlay, hasScene, launchBrowser, openGame, shot, startServer, waitGame } from './harness.mjs';
+import { PHONE, fastPlay, hasScene, openGame, shot, useBrowser, waitGame } from './harness.mjs';
 
 const AIRPORT_ORDER = ['Claim', 'Merge', 'AddRoad', 'AddGate', 'AddPlane'];
 const CLUB_ORDER = ['MergeCustomer', 'InstantiateCustomer', 'InstantiateCustomer', 'Upgrade'];
 
 describe('screens', () => {
-  let server, browser;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const env = useBrowser();
 
   test('the airport at the start, at five minutes and with every road open', { skip: !hasScene('airport') }, async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=airport', { device: PHONE });
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=airport', { device: PHONE });
     await waitGame(page, 1.5);
     await shot(page, 'screen-airport-start');
     // The start's plane, on the ground in the middle of the screen, reads at a glance.
@@ -56,7 +48,7 @@ describe('screens', () => {
   });
 
   test('the club at the start and after three minutes', { skip: !hasScene('club') }, async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=club', { device: PHONE });
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=club', { device: PHONE });
     await waitGame(page, 1.5);
     await shot(page, 'screen-club-start');
     await fastPlay(page, 180, { order: CLUB_ORDER, tapEvery: 0.125, rotate: true });
@@ -68,7 +60,7 @@ describe('screens', () => {
 
   for (const name of ['runner', 'balls', 'fruit']) {
     test(`the ${name} demo`, { skip: !hasScene(name) }, async () => {
-      const { page, context, errors } = await openGame(browser, server.url, `?scene=${name}`, { device: PHONE });
+      const { page, context, errors } = await openGame(env.browser, env.server.url, `?scene=${name}`, { device: PHONE });
       await waitGame(page, 2);
       await shot(page, `screen-demo-${name}`);
       assert.deepEqual(errors, []);

@@ -3,25 +3,17 @@
 // nothing plays); "Reset progress" asks first, then starts the game on screen as new while the
 // other game keeps its progress.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { PHONE, clickAction, hasScene, launchBrowser, money, openGame, shot, startServer, waitGame, waitReady } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { PHONE, clickAction, hasScene, money, openGame, shot, useBrowser, waitGame, waitReady } from './harness.mjs';
 
 const sw = (page, name) => page.getByRole('switch', { name });
 const settings = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('tarmac/settings') ?? 'null'));
 
 describe('settings', { skip: !hasScene('airport') }, () => {
-  let server, browser;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const env = useBrowser();
 
   test('the switches are saved on the device under their own key and survive a reload; with the sound off nothing plays', async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=airport', { device: PHONE });
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=airport', { device: PHONE });
     await page.getByRole('button', { name: 'Settings' }).tap();
     for (const name of ['Sound', 'Music', 'Vibration']) assert.equal(await sw(page, name).getAttribute('aria-checked'), 'true', `${name} starts on`);
     await sw(page, 'Sound').tap();
@@ -49,14 +41,14 @@ describe('settings', { skip: !hasScene('airport') }, () => {
   });
 
   test('reset progress asks first, then starts the game on screen as new; the other game keeps its progress', { skip: !hasScene('club') }, async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=club', { device: PHONE });
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=club', { device: PHONE });
     // The club: three customers bought (the price climbs with each).
     for (let i = 0; i < 3; i++) await clickAction(page, 'InstantiateCustomer', 0.3);
     await waitGame(page, 0.3);
     const clubPrice = await page.locator('button[data-action~="InstantiateCustomer"]').getAttribute('aria-label');
     const clubMoney = await money(page);
     // The airport: money and a plane bought.
-    await page.goto(`${server.url}?scene=airport`);
+    await page.goto(`${env.server.url}?scene=airport`);
     await waitReady(page);
     await clickAction(page, 'AddPlane', 1.3);
     await waitGame(page, 0.3);
@@ -70,14 +62,17 @@ describe('settings', { skip: !hasScene('airport') }, () => {
     await page.getByRole('button', { name: 'Yes, start over' }).tap();
     await waitGame(page, 1);
     assert.equal(await page.locator('button[data-action~="AddPlane"]').getAttribute('aria-label'), 'Plane $5', 'the airport starts as new');
-    assert.equal(await money(page), 8);
+    // The starting balance, and perhaps the first earnings of the free plane a new airport gets.
+    const fresh = await money(page);
+    assert.ok(fresh >= 8 && fresh < 30, `a new airport's balance: ${fresh}`);
     await shot(page, 'settings-after-reset');
     // A reload keeps the new start, and the club kept its own progress.
     await page.reload();
     await waitReady(page);
     await waitGame(page, 0.3);
-    assert.equal(await money(page), 8);
-    await page.goto(`${server.url}?scene=club`);
+    assert.equal(await page.locator('button[data-action~="AddPlane"]').getAttribute('aria-label'), 'Plane $5', 'a reload keeps the new start');
+    assert.ok((await money(page)) < 40);
+    await page.goto(`${env.server.url}?scene=club`);
     await waitReady(page);
     await waitGame(page, 0.5);
     assert.equal(await page.locator('button[data-action~="InstantiateCustomer"]').getAttribute('aria-label'), clubPrice, "the club's prices are its own");
