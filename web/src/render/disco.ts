@@ -39,7 +39,7 @@ vec3 tileColor(vec2 cell) {
   float beatStep = floor(uTime * 2.0);
   float pick = fract(h + beatStep * 0.37);
   vec3 c = pick < 0.25 ? vec3(1.0, 0.25, 0.82) : pick < 0.5 ? vec3(0.22, 0.74, 0.97) : pick < 0.75 ? vec3(0.64, 0.9, 0.21) : vec3(0.98, 0.8, 0.08);
-  float lit = step(0.55, fract(h * 7.0 + beatStep * 0.61));
+  float lit = step(0.7, fract(h * 7.0 + beatStep * 0.61));
   return c * (0.03 + lit * (0.18 + 0.5 * uBeat));
 }`)
         .replace('#include <emissivemap_fragment>', `#include <emissivemap_fragment>
@@ -71,7 +71,7 @@ diffuseColor.rgb *= mix(0.35, 1.0, edge);`);
     this.lights.forEach((l, i) => {
       const a = time * 0.7 + (i * Math.PI) / 2;
       l.position.set(this.centre.x + Math.cos(a) * this.extent.x * 0.35, 7, this.centre.z + Math.sin(a * 1.3) * this.extent.y * 0.4);
-      l.intensity = 60 + 140 * this.beatValue;
+      l.intensity = 25 + 70 * this.beatValue;
     });
     for (const m of this.lightMaterials.values()) m.emissiveIntensity = 0.4 + 1.6 * this.beatValue;
   }

@@ -87,9 +87,9 @@ function groundGeometry(): THREE.BufferGeometry {
     for (let i = 0; i < p.count; i++) {
       const x = p.getX(i), y = p.getY(i);
       const n = noise(x * 0.018, y * 0.018) * 0.6 + noise(x * 0.07 + 11, y * 0.07 - 7) * 0.4;
-      const stripe = Math.floor((y + 450) / 14) % 2 ? 0.035 : -0.035;
+      const stripe = Math.floor((y + 450) / 14) % 2 ? 0.045 : -0.045;
       const fade = Math.max(0, 1 - Math.hypot(x, y) / 450);
-      const k = 0.78 + (n * 0.14 + stripe) * fade;
+      const k = 0.78 + (n * 0.2 + stripe) * fade;
       color.setRGB(k * 0.86, k, k * 0.8);
       c.set([color.r, color.g, color.b], i * 3);
     }
