@@ -29,8 +29,15 @@ void MoneyPanel::Spend(double price) {
   UpdateUI();
 }
 
-void MoneyPanel::EarMoney(int value) {
-  moneyValue += value;
+void MoneyPanel::EarMoney(int value) { Credit(value); }
+
+void MoneyPanel::Earn(double amount) {
+  Credit(amount);
+  EventManager::OnMoneySpend.Invoke();
+}
+
+void MoneyPanel::Credit(double amount) {
+  moneyValue += amount;
   PersistManager::Instance().Money(moneyValue);
   UpdateUI();
   // A punch still running ends at rest first, so punches never stack.

@@ -3,7 +3,8 @@
 // and shown with a short punch of the panel's icon; the panel is that event's first listener, so
 // every button refreshed by the same earning sees the new balance, whatever the scene's order.
 // Purchases take their price through Spend, which also stores the balance, so the saved record
-// never holds a purchase without its cost. One per airport scene; main thread only.
+// never holds a purchase without its cost; money earned away from the gates (while the player
+// was away) comes in through Earn. One per airport scene; main thread only.
 //
 //   moneyPanel->Spend(addPlaneButtonCost);   // buttons
 //   moneyPanel->UpdateUI();                  // after any other change of moneyValue
@@ -26,6 +27,9 @@ class MoneyPanel : public tarmac::Component {
   void OnLoadData();
   // Takes a purchase's price from the balance, stores the new balance and refreshes the label.
   void Spend(double price);
+  // An earning that did not come from a gate: added, stored, shown and punched like a gate's,
+  // then announced on OnMoneySpend so every button refreshes against the new balance.
+  void Earn(double amount);
 
   void OnCreate() override;
   void OnEnable() override;
@@ -33,6 +37,7 @@ class MoneyPanel : public tarmac::Component {
 
  private:
   void EarMoney(int value);
+  void Credit(double amount);
 
   tarmac::Ref<tarmac::Text> text;  // the first active label on this object or its children
 };

@@ -35,6 +35,8 @@ struct PersistData {
   double balance = 0;            // the balance in double precision; `money` holds it as a float too
   std::string customersPlaced;   // club: "level:stage:zone" per placed customer, space-separated
   std::int32_t startPlanesGiven = 0;  // airport: bit i set once spawner i has given its free plane
+  double lastSaveTime = 0;             // wall clock at the last save: seconds since 1970-01-01 UTC; 0 never
+  double recentEarningsPerMinute = 0;  // airport: what the gates paid per minute over the last five minutes of play
 
   bool operator==(const PersistData&) const = default;
 

@@ -1,11 +1,14 @@
 #include "progress/persist_manager.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/component_registry.h"
 #include "platform/core/log.h"
+#include "platform/core/wall_clock.h"
 #include "platform/save/store.h"
 
 namespace Game::Scripts::Managers {
@@ -14,14 +17,18 @@ constexpr const char* kKey = "PersistData";
 
 bool SaneBalance(double v) { return std::isfinite(v) && std::fabs(v) <= PersistManager::kMaxBalance; }
 
-// Whether an encoded record stores a field of that name.
-bool Stores(std::string_view encoded, std::string_view name) {
+bool SaneSaveTime(double t) { return std::isfinite(t) && t > 0 && t <= PersistManager::kMaxSaveTime; }
+
+// The type code of the field of that name an encoded record stores; empty when it stores none.
+std::optional<std::uint8_t> StoredType(std::string_view encoded, std::string_view name) {
   std::vector<tarmac::EncodedSaveField> fields;
-  if (!tarmac::SplitSaveRecord(encoded, fields)) return false;
+  if (!tarmac::SplitSaveRecord(encoded, fields)) return std::nullopt;
   for (const auto& f : fields)
-    if (f.name == name) return true;
-  return false;
+    if (f.name == name) return f.typeCode;
+  return std::nullopt;
 }
+
+bool Stores(std::string_view encoded, std::string_view name) { return StoredType(encoded, name).has_value(); }
 
 // The balance as the float field holds it: within the float's range (a balance that far is
 // never reached), NaN and infinities as they are.
@@ -72,7 +79,9 @@ const tarmac::SaveLayout<PersistData>& PersistData::Layout() {
     DescribeFields(l)
         .Field("balance", &PersistData::balance)
         .Field("customersPlaced", &PersistData::customersPlaced)
-        .Field("startPlanesGiven", &PersistData::startPlanesGiven);
+        .Field("startPlanesGiven", &PersistData::startPlanesGiven)
+        .Field("lastSaveTime", &PersistData::lastSaveTime)
+        .Field("recentEarningsPerMinute", &PersistData::recentEarningsPerMinute);
     return l;
   }();
   return layout;
@@ -80,6 +89,8 @@ const tarmac::SaveLayout<PersistData>& PersistData::Layout() {
 
 void PersistManager::SaveData() {
   KeepBalanceInStep(data);
+  // A clock that gives no usable time leaves the last good stamp.
+  if (const double now = tarmac::WallClock::Now(); SaneSaveTime(now)) data.lastSaveTime = now;
   tarmac::SaveStore::Shared().Save(kKey, data, saveFile, PersistData::Layout());
 }
 
@@ -112,8 +123,28 @@ void PersistManager::ReadRecord() {
   auto warn = [&](const std::string& what) {
     tarmac::Log::Warning("saved progress in '" + store.backend().Describe(saveFile) + "': " + what);
   };
+  loadedSaveTime_.reset();
   if (const std::string* encoded = store.FindEncoded(kKey, saveFile)) {
     ApplyStored(*encoded, loaded);
+    // The time of the save, to measure the time away from. A file from before saves kept it has
+    // neither it nor the earnings rate written beside it, and a record written without a clock
+    // (by a tool) holds 0: nothing to measure, nothing to warn about. A record with the rate but
+    // no time, or with a time that is not one, has lost it.
+    const std::optional<std::uint8_t> timeType = StoredType(*encoded, "lastSaveTime");
+    if (timeType == static_cast<std::uint8_t>(tarmac::SaveValueType::Double) && loaded.lastSaveTime == 0) {
+      // never stamped
+    } else if (!timeType) {
+      if (Stores(*encoded, "recentEarningsPerMinute"))
+        warn("the time of the last save is missing; nothing is earned for the time away");
+    } else if (*timeType != static_cast<std::uint8_t>(tarmac::SaveValueType::Double)) {
+      warn("the time of the last save is not stored as a number of seconds; nothing is earned for the time away");
+    } else if (!SaneSaveTime(loaded.lastSaveTime)) {
+      warn("the time of the last save, " + std::to_string(loaded.lastSaveTime) +
+           ", is not a time; nothing is earned for the time away");
+    } else {
+      loadedSaveTime_ = loaded.lastSaveTime;
+    }
+    if (!loadedSaveTime_) loaded.lastSaveTime = 0;
     if (!SaneBalance(loaded.balance)) {
       // The last sane balance: the newest older copy that has one, else the starting balance.
       double sane = start.balance;
@@ -157,6 +188,11 @@ void PersistManager::ReadRecord() {
     warn("addButtonCostIndex is " + std::to_string(cost) + ", outside 0 to " + std::to_string(kMaxSavedNumber) +
          "; using " + std::to_string(start.addButtonCostIndex));
     loaded.addButtonCostIndex = start.addButtonCostIndex;
+  }
+  const double rate = loaded.recentEarningsPerMinute;
+  if (!(std::isfinite(rate) && rate >= 0 && rate <= kMaxBalance)) {
+    warn("recentEarningsPerMinute is " + std::to_string(rate) + ", outside 0 to " + std::to_string(kMaxBalance) + "; using 0");
+    loaded.recentEarningsPerMinute = 0;
   }
   loaded.money = BalanceAsFloat(loaded.balance);
   data = loaded;

@@ -5,7 +5,9 @@
 // manager's creation step, so nothing in the scene can read or save the starting values over
 // it, and announced on its first frame through `onLoadData`; components rebuild their state from
 // listeners on that channel. Values read back are checked: counts and prices out of range and a
-// balance that is not a number fall back (with a warning) to a sane value.
+// balance that is not a number fall back (with a warning) to a sane value. Every save stamps the
+// record with the wall-clock time (platform/core/wall_clock.h), from which a game measures how
+// long the player was away (time_away.h).
 // A singleton manager: reach it as PersistManager::Instance(). A manager in a newly loaded scene
 // takes over from one kept across loads, so every scene load reads its own game's record.
 // Main thread only.
@@ -25,10 +27,13 @@
 //   balance             the balance (double)         the balance (double)
 //   customersPlaced     -                            placed customers (level:stage:zone ...)
 //   startPlanesGiven    spawners that gave their free plane   -
+//   lastSaveTime        the wall-clock time of the last save (both games)
+//   recentEarningsPerMinute  gate earnings per minute, last 5 min of play   -
 #pragma once
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "foundation/events/base_event.h"
@@ -48,6 +53,8 @@ class PersistManager : public Game::Scripts::Utilities::Singleton<PersistManager
   static constexpr std::int32_t kMaxSavedNumber = 1000000000;
   // A balance beyond this is not a balance any play reaches: damage, like NaN.
   static constexpr double kMaxBalance = 1e30;
+  // A save time after 3000-01-01 (or before 1970) is not a time any save was made at: damage.
+  static constexpr double kMaxSaveTime = 32503680000;
 
   // Scene-configured: the starting record (the progress of a player with nothing stored), the
   // file this game's record is kept in, and the channel raised after every load.
@@ -99,6 +106,14 @@ class PersistManager : public Game::Scripts::Utilities::Singleton<PersistManager
   void CustomersPlaced(const std::string& v) { Set(data.customersPlaced, v); }
   std::int32_t StartPlanesGiven() const { return data.startPlanesGiven; }
   void StartPlanesGiven(std::int32_t v) { Set(data.startPlanesGiven, v); }
+  double RecentEarningsPerMinute() const { return data.recentEarningsPerMinute; }
+  void RecentEarningsPerMinute(double v) { Set(data.recentEarningsPerMinute, v); }
+
+  // The wall-clock time of the save the record was read from; empty when it holds none to
+  // measure from: nothing stored (a first start), a file written before saves kept their time or
+  // a time of 0 (written without a clock; all silently), or a time that is damaged or missing
+  // (warned about when read).
+  std::optional<double> LoadedSaveTime() const { return loadedSaveTime_; }
 
   // The starting record the scene gave (what a player with nothing stored has).
   const PersistData& StartingRecord() const { return start_; }
@@ -118,6 +133,7 @@ class PersistManager : public Game::Scripts::Utilities::Singleton<PersistManager
   void Raise();
 
   bool read_ = false;  // `data` holds a record read from the store (or kept for lack of one)
+  std::optional<double> loadedSaveTime_;
   PersistData start_;  // the scene's starting record, as it was before the first read
 
   template <class F>

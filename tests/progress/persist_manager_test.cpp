@@ -5,6 +5,7 @@
 #include "platform/ui/text.h"
 #include "platform/content/loader.h"
 #include "platform/core/log.h"
+#include "platform/core/wall_clock.h"
 #include "platform/save/file_format.h"
 #include "progress/persist_manager.h"
 #include "test_support.h"
@@ -211,6 +212,83 @@ TEST_F(PersistManagerTest, AManagerWithoutAChannelLoadsAndSkipsTheRaise) {
   pm.data.money = 0;
   pm.LoadData();
   EXPECT_FLOAT_EQ(pm.Money(), 1);
+}
+
+TEST_F(PersistManagerTest, EverySaveKeepsTheWallClockTimeWhichTheNextRunReadsBack) {
+  double now = 1.8e9;
+  ScopedWallClock clock([&] { return now; });
+  {
+    GameRun run;
+    run.Frames(1);
+    EXPECT_FALSE(PersistManager::Instance().LoadedSaveTime()) << "a first start has no save to measure from";
+    PersistManager::Instance().Money(5);
+    now += 100;
+    PersistManager::Instance().ActiveGates(1);
+    now = std::nan("");  // a clock that gives no time leaves the last good stamp
+    PersistManager::Instance().ActiveGates(2);
+  }
+  saves.Restart();
+  now = 1.8e9 + 5000;
+  GameRun again;
+  auto& pm = PersistManager::Instance();
+  ASSERT_TRUE(pm.LoadedSaveTime());
+  EXPECT_DOUBLE_EQ(*pm.LoadedSaveTime(), 1.8e9 + 100);
+  EXPECT_EQ(pm.ActiveGates(), 2);
+  again.Frames(1);
+  pm.Money(6);
+  EXPECT_DOUBLE_EQ(pm.data.lastSaveTime, 1.8e9 + 5000);
+  EXPECT_DOUBLE_EQ(*pm.LoadedSaveTime(), 1.8e9 + 100) << "the time read stays what the run started from";
+}
+
+// What counts as a save time to measure the time away from, and what is told about one that
+// cannot be used.
+TEST_F(PersistManagerTest, ASaveTimeThatIsDamagedOrMissingGivesNoneAndAWarning) {
+  struct Case {
+    const char* what;
+    SaveRecord stored;
+    bool usable;
+    int warnings;
+  };
+  auto record = [] { return SaveRecord().Set("money", 3.0f).Set("balance", 3.0); };
+  const Case cases[] = {
+      {"a file from before saves kept their time", record(), false, 0},
+      {"a record written without a clock", record().Set("lastSaveTime", 0.0).Set("recentEarningsPerMinute", 0.0), false, 0},
+      {"a sound time", record().Set("lastSaveTime", 1.8e9).Set("recentEarningsPerMinute", 60.0), true, 0},
+      {"the rate without its time", record().Set("recentEarningsPerMinute", 60.0), false, 1},
+      {"not a number", record().Set("lastSaveTime", std::nan("")), false, 1},
+      {"before 1970", record().Set("lastSaveTime", -5.0), false, 1},
+      {"after the year 3000", record().Set("lastSaveTime", 4e10), false, 1},
+      {"stored as a float", record().Set("lastSaveTime", 1.8e9f), false, 1},
+      {"stored as text", record().Set("lastSaveTime", "yesterday"), false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    saves.disk = std::make_shared<MemorySaveDisk>();
+    saves.Restart();
+    SaveStore::Shared().Save("PersistData", c.stored, "PersistData");
+    saves.Restart();
+    LogCapture log;
+    GameRun run;
+    EXPECT_EQ(PersistManager::Instance().LoadedSaveTime().has_value(), c.usable);
+    EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings);
+    if (c.warnings) EXPECT_TRUE(log.Contains("nothing is earned for the time away"));
+    EXPECT_DOUBLE_EQ(PersistManager::Instance().Money(), 3) << "the rest of the record loads";
+  }
+}
+
+TEST_F(PersistManagerTest, AnEarningsRateThatIsNotOneFallsBackToNothingWithAWarning) {
+  for (double bad : {std::nan(""), -1.0, double(INFINITY)}) {
+    SCOPED_TRACE(bad);
+    saves.disk = std::make_shared<MemorySaveDisk>();
+    saves.Restart();
+    SaveStore::Shared().Save("PersistData", SaveRecord().Set("lastSaveTime", 1.8e9).Set("recentEarningsPerMinute", bad),
+                             "PersistData");
+    saves.Restart();
+    LogCapture log;
+    GameRun run;
+    EXPECT_DOUBLE_EQ(PersistManager::Instance().RecentEarningsPerMinute(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  }
 }
 
 TEST(PersistDataTest, OldFilesLoadIntoTheRecordFieldByField) {

@@ -13,6 +13,8 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/rect_transform.h"
+#include "samples/demo/demo_fruit_thrower.h"
 #include "samples/fruit.h"
 #include "test_support.h"
 
@@ -59,7 +61,7 @@ TEST(DemoScenesTest, BallsFallOntoTheGroundAndGoBackToThePool) {
   ASSERT_NE(demo.scene, nullptr);
   SceneObject* starter = demo.scene->Find("Starters/Starter 1");
   demo.Frames(1);
-  Random::InitState(7);  // MakeBall seeded from the clock on its first frame; tests want a fixed draw
+  Random::InitState(7);  // a fixed draw
   demo.engine.input().PushKey(Key::Space);
   demo.engine.input().PushKey(Key::LeftControl);
   demo.Frames(1);
@@ -83,6 +85,46 @@ TEST(DemoScenesTest, BallsFallOntoTheGroundAndGoBackToThePool) {
   EXPECT_FALSE(starter->activeSelf()) << "the starters vanish after their lifeTime too";
   demo.Frames(130);
   EXPECT_FALSE(out[1]->activeSelf()) << "the blue ball after its 6 s";
+}
+
+TEST(DemoScenesTest, TheOnScreenButtonsStandForSpaceAndControl) {
+  Demo demo("balls");
+  ASSERT_NE(demo.scene, nullptr);
+  demo.Frames(1);
+  ObjectPooler* pool = ObjectPooler::SharedInstance.Get();
+  ASSERT_NE(pool, nullptr);
+  auto out = [&](int entry) {
+    int n = 0;
+    for (auto& b : pool->GetAllPooledObjects(entry)) n += b->activeSelf() ? 1 : 0;
+    return n;
+  };
+  // A finger's tap on each button's centre.
+  auto tap = [&](const char* path) {
+    const Rect r = demo.scene->Find(path)->GetComponent<RectTransform>()->rect();
+    const Vector2 p = demo.engine.ui().CanvasToScreen(r.center());
+    demo.engine.input().PushTouch(3, PointerPhase::Down, p);
+    demo.Frames(1);
+    demo.engine.input().PushTouch(3, PointerPhase::Up, p);
+    demo.Frames(2);  // the click presses the key for the next frame
+  };
+  tap("Buttons/RedButton");
+  EXPECT_EQ(out(0), 1) << "a red ball, as Space makes";
+  EXPECT_EQ(out(1), 0);
+  tap("Buttons/BlueButton");
+  EXPECT_EQ(out(1), 1) << "a blue ball, as Control makes";
+  EXPECT_EQ(out(0), 1);
+}
+
+TEST(DemoScenesTest, FruitKeepsComingAndWhatFallsUncutGoes) {
+  Demo demo("fruit");
+  ASSERT_NE(demo.scene, nullptr);
+  demo.Frames(60 * 60);
+  const auto* thrower = demo.engine.FindObjectOfType<DemoFruitThrower>();
+  ASSERT_NE(thrower, nullptr);
+  EXPECT_GE(thrower->thrown(), 50) << "one every 1.1 s";
+  EXPECT_GE(thrower->missed(), thrower->thrown() - 4) << "uncut fruit falls back and is removed";
+  EXPECT_EQ(demo.engine.FindObjectsOfType<Fruit>().size(),
+            static_cast<size_t>(3 + thrower->thrown() - thrower->missed()));
 }
 
 TEST(DemoScenesTest, AFastStrokeThroughAFruitCutsIt) {

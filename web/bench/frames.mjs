@@ -4,7 +4,7 @@
 // levels (the fleet controller brings them back one per second per level). Figures: time from
 // navigation to the first drawn frame, then per frame the core's tick, the view's export and
 // decoding, and the drawing (three.js and the HTML UI), with the frame-rate limit lifted.
-import { launchBrowser, startServer } from '../tests/harness.mjs';
+import { launchBrowser, serveFixtures, startServer } from '../tests/harness.mjs';
 
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(`--${name}`);
@@ -27,7 +27,8 @@ const fmt = (o) => `mean ${o.mean.toFixed(2)} ms, median ${o.p50.toFixed(2)}, p9
 const server = await startServer();
 const browser = await launchBrowser(['--disable-frame-rate-limit', '--disable-gpu-vsync']);
 try {
-  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1, serviceWorkers: fixture ? 'block' : 'allow' });
+  if (fixture) await serveFixtures(context);
   const page = await context.newPage();
   page.on('pageerror', (e) => console.error('page error:', e));
   const ready = () => page.waitForFunction(() => window.__tarmac?.ready || window.__tarmac?.error, null, { timeout: 60000 });

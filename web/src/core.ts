@@ -7,7 +7,7 @@ import { parseView, type View } from './view';
 export enum Phase { Down = 0, Move = 1, Up = 2, Stationary = 3 }
 
 export interface Core {
-  /** Scene names in a bundled content folder ("assets", or "fixtures/web" for the browser tests). */
+  /** Scene names in a content folder ("assets", or "fixtures/web" once the browser tests' files are added). */
   scenes(root?: string): string[];
   /** Starts `name` on a fresh engine; returns the content's problems, empty when it runs. */
   load(name: string, root?: string): string[];
@@ -41,6 +41,8 @@ export interface Core {
    * its stored type; a new field is a float, or an int with `int`). Returns "" or why not.
    */
   setSaved(key: string, file: string, field: string, value: number, int?: boolean): string;
+  /** Writes content files (paths relative to `root`) into the core's file system. */
+  addFiles(root: string, files: { path: string; text: string }[]): void;
 }
 
 export async function loadCore(): Promise<Core> {
@@ -74,5 +76,12 @@ export async function loadCore(): Promise<Core> {
     saveFailures: () => m._tarmac_save_failures(),
     setSaved: (key, file, field, value, int = false) =>
       call('tarmac_save_set', ['string', 'string', 'string', 'number', 'number'], [key, file, field, int ? 105 : 102, value]),
+    addFiles: (root, files) => {
+      for (const f of files) {
+        const full = `/${root}/${f.path}`;
+        m.FS.mkdirTree(full.slice(0, full.lastIndexOf('/')));
+        m.FS.writeFile(full, f.text);
+      }
+    },
   };
 }

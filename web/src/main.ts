@@ -9,7 +9,9 @@ import { readAmount } from './amounts';
 import { Sound } from './audio/sound';
 import { loadCore, type Core } from './core';
 import { Feedback } from './feedback';
+import { FIXTURE_ROOT, addFixtures } from './fixtures';
 import { attachInput } from './input';
+import { keepForOffline } from './offline';
 import { Renderer3D } from './render/scene';
 import { watchRefusedSaves } from './savenotice';
 import { loadSettings } from './settings';
@@ -137,13 +139,18 @@ async function start() {
   const scenes = [...MENU_ORDER.filter((s) => found.has(s)), ...[...found].filter((s) => !MENU_ORDER.includes(s)).sort()];
   // The browser tests' own scenes come from ?fixture=.
   const fixture = params.get('fixture');
-  const root = fixture ? 'fixtures/web' : 'assets';
+  const root = fixture ? FIXTURE_ROOT : 'assets';
   const scene = fixture ?? params.get('scene') ?? scenes[0] ?? 'airport';
   window.__tarmac!.scene = scene;
   document.title = `${title(scene)} · Tarmac`;
   buildMenu(scenes, scene);
   if (!fixture && scenes.length === 0) {
     showError('No scenes in this build', ['the assets folder of this build holds no scene files (assets/scenes/*.scene.json)']);
+    return;
+  }
+  const absent = fixture ? await addFixtures(core) : '';
+  if (absent) {
+    showError('The test scenes are not here', [absent], scenes);
     return;
   }
   await holdSaves(scene, core); // one tab saves a game at a time
@@ -257,6 +264,7 @@ async function start() {
       stats.firstFrameMs = t2;
       window.__tarmac!.ready = true;
       document.body.dataset.ready = 'true';
+      keepForOffline();
     }
     requestAnimationFrame(frame);
   };

@@ -1,9 +1,10 @@
 // Shared by the browser tests: the built front end (web/dist) served by `vite preview` on a free
 // port, headless chromium through playwright-core (the chromium on PATH, or TARMAC_CHROMIUM),
-// pages that record console errors, and screenshots into build/web-tests/.
+// pages that record console errors, the tests' own scenes served to pages opened with
+// ?fixture=, and screenshots into build/web-tests/.
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -30,12 +31,14 @@ function freePort() {
   });
 }
 
-/** Serves web/dist; returns { url, stop }. */
-export async function startServer() {
-  if (!existsSync(path.join(WEB, 'dist', 'index.html'))) throw new Error('web/dist is missing: run `npm run build` in web/ first');
+/** Serves web/dist (or the build folder `dir`) as `make play` does; returns { url, stop }. */
+export async function startServer({ dir = path.join(WEB, 'dist') } = {}) {
+  if (!existsSync(path.join(dir, 'index.html'))) throw new Error(`${dir} holds no build: run \`npm run build\` in web/ first`);
   const port = await freePort();
   const vite = path.join(WEB, 'node_modules', '.bin', 'vite');
-  const child = spawn(vite, ['preview', '--host', '127.0.0.1', '--port', String(port), '--strictPort'], {
+  // --bypass-lock: a test may serve a second build beside the first, or run while `make play` serves.
+  const args = ['preview', '--host', '127.0.0.1', '--port', String(port), '--strictPort', '--outDir', dir, '--bypass-lock'];
+  const child = spawn(vite, args, {
     cwd: WEB,
     stdio: ['ignore', 'pipe', 'pipe'],
   });
@@ -112,13 +115,37 @@ export async function launchBrowser(extraArgs = []) {
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 export const DESKTOP = { viewport: { width: 1280, height: 800 } };
 
+export const FIXTURES = path.join(REPO, 'tests', 'fixtures', 'web');
+
+/**
+ * Serves the browser tests' scenes (tests/fixtures/web) to the pages of `context` at
+ * <page folder>/fixtures/web/, with files.json listing them: the shipped build does not carry
+ * them (web/src/fixtures.ts). Contexts that use it block service workers, which would answer
+ * the page's requests before the routes see them.
+ */
+export async function serveFixtures(context) {
+  const files = readdirSync(FIXTURES, { recursive: true })
+    .map(String)
+    .filter((f) => f.endsWith('.json'))
+    .map((f) => f.split(path.sep).join('/'));
+  await context.route(/\/fixtures\/web\//, (route) => {
+    const rel = decodeURIComponent(new URL(route.request().url()).pathname.replace(/^.*?\/fixtures\/web\//, ''));
+    if (rel === 'files.json') return route.fulfill({ contentType: 'application/json', body: JSON.stringify(files) });
+    if (!files.includes(rel)) return route.fulfill({ status: 404, body: 'no such fixture' });
+    return route.fulfill({ contentType: 'application/json', body: readFileSync(path.join(FIXTURES, rel)) });
+  });
+}
+
 /**
  * Opens `query` (for example "?scene=airport") in a new context and waits for the first drawn
- * frame. Returns { page, context, errors }: errors collects console errors and page errors.
+ * frame. Returns { page, context, errors }: errors collects console errors and page errors. A
+ * query with ?fixture= gets the tests' scenes served (serveFixtures).
  */
 export async function openGame(browser, baseUrl, query, options = {}) {
   const { device = DESKTOP, context: given, expectError = false } = options;
-  const context = given ?? (await browser.newContext(device));
+  const fixture = /[?&]fixture=/.test(query);
+  const context = given ?? (await browser.newContext(fixture ? { ...device, serviceWorkers: 'block' } : device));
+  if (fixture && !given) await serveFixtures(context);
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => {
@@ -400,4 +427,11 @@ export async function clickAction(page, action, seconds = 0.1) {
   }, action);
   if (!ok) throw new Error(`no lit button does ${action}`);
   await fastPlay(page, seconds, { order: [] });
+
+/** Taps the button bound to `action` once it is lit (the engine's button is interactable). */
+export async function tapWhenLit(page, action, timeout = 20000) {
+  await page.waitForFunction((a) => document.querySelector(`button[data-action~="${a}"]`)?.getAttribute('aria-disabled') === 'false', action, {
+    timeout,
+  });
+  await page.locator(`button[data-action~="${action}"]`).first().tap();
 }

@@ -3,7 +3,7 @@
 // plays without saving until the player takes over), and a refused save is told once.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { PHONE, gameTime, hasScene, launchBrowser, openGame, shot, startServer, waitGame, waitReady } from './harness.mjs';
+import { PHONE, gameTime, hasScene, launchBrowser, openGame, shot, startServer, tapWhenLit, waitGame, waitReady } from './harness.mjs';
 
 const skip = hasScene('club') && hasScene('airport') ? false : 'the airport and club scenes are not both in this build';
 const AIRPORT = 'tarmac/save/PersistData';
@@ -28,13 +28,6 @@ function watchWrites({ refuse = false } = {}) {
   window.__refuseSaves = refuse;
 }
 const writes = (page) => page.evaluate(() => window.__saveWrites);
-
-async function tapWhenLit(page, action) {
-  await page.waitForFunction((a) => document.querySelector(`button[data-action~="${a}"]`)?.getAttribute('aria-disabled') === 'false', action, {
-    timeout: 20000,
-  });
-  await button(page, action).first().tap();
-}
 
 describe('saves', { skip }, () => {
   let server, browser;

@@ -2,11 +2,12 @@
 //
 // The bot plays as a quick player would, only through what a player can do: at most one tap
 // every kTapInterval seconds of game time, on a button that is shown (active) and lit
-// (interactable), through Button::Click. It claims an unlock screen first, then merges, opens
-// roads and gates, and buys planes, in that order; since every button lights up only once its
-// price is covered, what it buys first is in effect the cheapest thing on offer. Every
-// kPressEvery seconds it also presses the screen above the buttons for a moment (an ordinary
-// pointer press outside the UI), which speeds every plane up.
+// (interactable), through Button::Click. It collects what the airport earned while away (the
+// welcome-back panel) first, then claims an unlock screen, merges, opens roads and gates, and
+// buys planes, in that order; since every button lights up only once its price is covered, what
+// it buys first is in effect the cheapest thing on offer. Every kPressEvery seconds it also
+// presses the screen above the buttons for a moment (an ordinary pointer press outside the UI),
+// which speeds every plane up.
 //
 // The summary: balance (and the lowest it went), planes per level (nine counts of live planes, level 1 first), gates and
 // roads open, the helipad, the bot's purchases, merges and claims, what the gates paid (in
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "airport/fleet/plane_spawners.h"
+#include "airport/infrastructure/airport_welcome_back.h"
 #include "airport/infrastructure/gate_manager.h"
 #include "airport/infrastructure/road_expansion.h"
 #include "foundation/hub/event_manager.h"
@@ -45,8 +47,10 @@ struct Airport {
   Ref<SizeUp> sizeUp;
   Ref<GateManager> gates;
   Ref<MoneyPanel> money;
+  Ref<AirportWelcomeBack> welcome;
 
   void Find(Engine& e) {
+    if (!welcome) welcome = Ref<AirportWelcomeBack>(e.FindObjectOfType<AirportWelcomeBack>());
     if (!fleet) fleet = Ref<PlaneSpawners>(e.FindObjectOfType<PlaneSpawners>());
     if (!sizeUp) sizeUp = Ref<SizeUp>(e.FindObjectOfType<SizeUp>());
     if (!gates) gates = Ref<GateManager>(e.FindObjectOfType<GateManager>());
@@ -64,7 +68,7 @@ Button* ButtonOn(const Ref<SceneObject>& object) {
 
 class AirportBot : public Bot {
  public:
-  enum Kind { kClaim, kMerge, kRoad, kGate, kPlane, kKinds };
+  enum Kind { kCollect, kClaim, kMerge, kRoad, kGate, kPlane, kKinds };
 
   void Act(SimRun& run) override {
     airport_.Find(run.engine);
@@ -72,7 +76,9 @@ class AirportBot : public Bot {
     if (run.seconds + 1e-9 < nextTap_) return;
     const PlaneSpawners* fleet = airport_.fleet.Get();
     if (!fleet) return;
+    const AirportWelcomeBack* welcome = airport_.welcome.Get();
     std::array<Button*, kKinds> buttons{
+        welcome && welcome->panel ? welcome->panel->GetComponentInChildren<Button>() : nullptr,
         ButtonOn(fleet->ClaimButton), fleet->mergeButton.Get(),
         airport_.sizeUp ? airport_.sizeUp->sizeUpButton.Get() : nullptr,
         airport_.gates ? airport_.gates->incomeButton.Get() : nullptr, fleet->add1LevelPlaneButton.Get()};

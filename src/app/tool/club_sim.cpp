@@ -1,7 +1,8 @@
 // `tarmac sim club`: the club's greedy bot and summary (sim_scene.h).
 //
 // The bot plays as a quick player would: at most one tap every kTapInterval seconds of game
-// time, and only on a button whose grey overlay is hidden. Merging comes first whenever the merge
+// time, and only on a button whose grey overlay is hidden; what the club earned while away (the
+// welcome-back panel) is collected before anything else. Merging comes first whenever the merge
 // button shows a merge; otherwise it taps the add, income and size buttons in turn, skipping
 // those that look unaffordable. A tap that changes nothing the player sees (the button's label,
 // the number of dancers) makes it leave that button alone for kRetryAfter seconds, as a player
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "club/characters/customer_controller.h"
+#include "club/managers/club_welcome_back.h"
 #include "club/ui/adder.h"
 #include "club/ui/incomer.h"
 #include "club/ui/merger.h"
@@ -59,6 +61,14 @@ class ClubBot : public Bot {
   void Act(SimRun& run) override {
     if (run.seconds + 1e-9 < nextTap_) return;
     Engine& e = run.engine;
+    // The welcome-back panel's button first, as a player must.
+    if (const auto* welcome = e.FindObjectOfType<Game::Scripts::Managers::ClubWelcomeBack>(); welcome && welcome->Waiting()) {
+      Button* collect = welcome->panel ? welcome->panel->GetComponentInChildren<Button>() : nullptr;
+      if (collect && collect->Click()) {
+        nextTap_ = run.seconds + kTapInterval;
+        return;
+      }
+    }
     // Merge button first, then add, income and size in turn.
     std::array<ButtonBase*, 4> buttons{e.FindObjectOfType<Merger>(), e.FindObjectOfType<Adder>(),
                                        e.FindObjectOfType<Incomer>(), e.FindObjectOfType<SizeUpper>()};

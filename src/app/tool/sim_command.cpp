@@ -1,9 +1,10 @@
 // `tarmac sim <scene> [--seconds N] [--fps F] [--bot greedy|none] [--seed S] [--save-dir DIR]
-// [--assets DIR] [--json]`: plays a scene headless at a fixed frame rate, as fast as the machine
-// allows, with the scene's greedy bot (sim_scene.h) or no input at all, then prints a summary.
-// Saved progress goes to a fresh temporary folder (removed afterwards) unless --save-dir names
-// one. A progress bar goes to stderr when it is a terminal. Exit: 0 done, 1 the scene did not
-// load, 2 bad arguments.
+// [--away SECONDS] [--assets DIR] [--json]`: plays a scene headless at a fixed frame rate, as fast
+// as the machine allows, with the scene's greedy bot (sim_scene.h) or no input at all, then
+// prints a summary. Saved progress goes to a fresh temporary folder (removed afterwards) unless
+// --save-dir names one. The run's wall clock starts --away seconds (default 0) after the last
+// save it continues and runs with the game's time. A progress bar goes to stderr when it is a
+// terminal. Exit: 0 done, 1 the scene did not load, 2 bad arguments.
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -22,8 +24,11 @@
 #include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/wall_clock.h"
 #include "platform/save/memory_backend.h"
 #include "platform/save/store.h"
+#include "progress/persist_manager.h"
+#include "progress/welcome_back.h"
 #include "sim_scene.h"
 #include "tool_command.h"
 
@@ -35,7 +40,8 @@ namespace fs = std::filesystem;
 int RunSim(const Args& args);
 
 const Command kSim{"sim",
-                   "<scene> [--seconds N] [--fps F] [--bot greedy|none] [--seed S] [--save-dir DIR] [--assets DIR] [--json]",
+                   "<scene> [--seconds N] [--fps F] [--bot greedy|none] [--seed S] [--save-dir DIR] [--away SECONDS]\n"
+                   "                  [--assets DIR] [--json]",
                    "play a scene headless at a fixed frame rate and print how it went", &RunSim};
 
 void PrintDetails() {
@@ -44,8 +50,10 @@ void PrintDetails() {
       "  frames per second (default 60), as fast as possible. --bot greedy (the default where the\n"
       "  scene has one) taps what a player sees as affordable; --bot none plays without input.\n"
       "  --seed seeds the shared random generator (default 1). Saves go to a fresh temporary\n"
-      "  folder unless --save-dir DIR is given (created when missing). --assets DIR reads content\n"
-      "  from DIR (default ./assets). --json prints one JSON object instead of text lines.\n");
+      "  folder unless --save-dir DIR is given (created when missing). --away SECONDS starts as if\n"
+      "  that much wall time had passed since the last save there (default 0; negative: a clock\n"
+      "  moved backwards). --assets DIR reads content from DIR (default ./assets). --json prints\n"
+      "  one JSON object instead of text lines.\n");
 }
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -75,6 +83,7 @@ struct Options {
   std::string bot;  // "", "greedy" or "none"
   std::uint64_t seed = 1;
   std::string saveDir;
+  double away = 0;
   std::string assets = "assets";
   bool json = false;
 };
@@ -155,6 +164,10 @@ int ParseArgs(const Args& args, Options& o, bool& help) {
     } else if (is("--save-dir")) {
       if (!value(i, "--save-dir", v) || v.empty()) return UsageError(kSim, "--save-dir needs a folder");
       o.saveDir = v;
+    } else if (is("--away")) {
+      if (!value(i, "--away", v)) return UsageError(kSim, "--away needs a number of seconds");
+      if (!ParseNumber(v, o.away) || std::fabs(o.away) > 1e10)
+        return UsageError(kSim, "--away: '" + v + "' is not a number of seconds (at most 10000000000 either way)");
     } else if (is("--assets")) {
       if (!value(i, "--assets", v) || v.empty()) return UsageError(kSim, "--assets needs a folder");
       o.assets = v;
@@ -243,6 +256,17 @@ int RunSim(const Args& args) {
                    content->lastProblems().size());
       status = kExitFailed;
     } else {
+      // The run's wall clock: on the first frame, where the time away is measured, it reads --away
+      // seconds after the save the run continues (the record was read when the scene loaded), or
+      // now for a first start; then it runs with the game's time. A run so sees exactly the time
+      // away it is given, however long ago the last run ended.
+      double wallStart = WallClock::SystemNow();
+      if (const auto* persist = engine.FindObjectOfType<Game::Scripts::Managers::PersistManager>())
+        if (const std::optional<double> saved = persist->LoadedSaveTime()) wallStart = *saved + o.away;
+      const double firstFrame = 1.0 / o.fps;
+      ScopedWallClock wallClock([&engine, wallStart, firstFrame] {
+        return wallStart + std::fmax(0.0, engine.clock().unscaledTime - firstFrame);
+      });
       std::unique_ptr<sim::Bot> bot = useBot ? parts->greedyBot() : nullptr;
       std::unique_ptr<sim::SummaryWriter> writer = parts && parts->summary ? parts->summary() : nullptr;
       sim::SimRun run{engine, *scene, o.scene, static_cast<float>(o.fps)};
@@ -270,6 +294,11 @@ int RunSim(const Args& args) {
         writer->Write(run, bot.get(), summary);
       } else {
         summary.Add("frames", run.frames);
+      }
+      // What the time away earned (sim.md): the seconds that counted and the amount offered.
+      if (const auto* welcome = engine.FindObjectOfType<Game::Scripts::Managers::WelcomeBack>()) {
+        summary.Add("offline_seconds", welcome->CountedSeconds());
+        summary.Add("offline_earned", welcome->Offered());
       }
       summary.Add("sim_fps", run.wallSeconds > 0 ? static_cast<double>(run.frames) / run.wallSeconds : 0.0);
       // Another process (another sim, the game) holds the save folder: this run saved nothing.

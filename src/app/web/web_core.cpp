@@ -1,7 +1,8 @@
 // The browser build's entry points: the functions the page calls on the core (web/src/core.ts
 // wraps them in a typed API). One engine at a time, on the page's thread. Content is bundled
-// into the module's file system (assets/ at /assets, the browser tests' scenes at
-// /fixtures/web) and read and checked by the same loader as natively; saves go to local storage.
+// into the module's file system (assets/ at /assets; the browser tests' scenes are written to
+// /fixtures/web by the page when the tests serve them) and read and checked by the same loader
+// as natively; saves go to local storage.
 // Texts returned to the page stay valid until the next call that returns text.
 //
 //   core.tarmac_load("assets", "airport");   // "" or the content's problems, one per line
