@@ -52,6 +52,8 @@ declare global {
       feedback: Feedback | null;
       /** The balance as the money label shows it, read back as a number (null without one). */
       balance: () => number | null;
+      /** An amount as the games show one ("+$14.7K"), read back as a number (null without one). */
+      readAmount: (text: string) => number | null;
     };
   }
 }
@@ -65,6 +67,7 @@ let lastView: View | null = null;
 window.__tarmac = {
   ready: false, scene: '', error: null, stats, core: null, lastView: () => lastView, renderer: null, sound: null, feedback: null,
   balance: () => readAmount(document.querySelector('[data-ui="money"]')?.textContent ?? '')?.value ?? null,
+  readAmount: (text) => readAmount(text)?.value ?? null,
 };
 
 function title(name: string) {

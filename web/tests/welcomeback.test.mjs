@@ -59,7 +59,7 @@ describe('welcome back', { skip }, () => {
     await collect(page).waitFor({ timeout: 10000 });
     assert.equal(await text(page, 'Title'), 'Welcome back!');
     assert.match(await text(page, 'Away'), /^You were away 1 h\b/);
-    const offered = Number((await text(page, 'Amount')).replace(/[^0-9]/g, ''));
+    const offered = await page.evaluate((t) => window.__tarmac.readAmount(t), await text(page, 'Amount'));
     assert.ok(offered > 0, `an amount is offered (${offered})`);
     await shot(page, 'welcomeback-airport');
     const before = await money(page);
