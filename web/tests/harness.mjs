@@ -415,7 +415,6 @@ export async function fastPlay(page, seconds, { order, tapEvery = 0.25, press = 
   return false;
 }
 
-
 /** Clicks the first lit button bound to `action` through the core (as a tap would), then plays `seconds`. */
 export async function clickAction(page, action, seconds = 0.1) {
   const ok = await page.evaluate((a) => {
@@ -427,6 +426,7 @@ export async function clickAction(page, action, seconds = 0.1) {
   }, action);
   if (!ok) throw new Error(`no lit button does ${action}`);
   await fastPlay(page, seconds, { order: [] });
+}
 
 /** Taps the button bound to `action` once it is lit (the engine's button is interactable). */
 export async function tapWhenLit(page, action, timeout = 20000) {
