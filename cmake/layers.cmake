@@ -90,7 +90,7 @@ tarmac_layer(render   platform/render   USES core math                        RE
 tarmac_layer(save     platform/save     USES core)
 tarmac_layer(ui       platform/ui       USES core math input format           REACHES engine)
 tarmac_layer(engine   platform/engine   USES core tween input physics render ui)
-tarmac_layer(content  platform/content  USES core engine)
+tarmac_layer(content  platform/content  USES core engine format)
 tarmac_layer(view     platform/view     USES core engine render ui format)
 # What game code sees: the whole engine.
 tarmac_layer(platform -    USES math format core tween input physics render save ui engine content view)

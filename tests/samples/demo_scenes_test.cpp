@@ -15,6 +15,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/rect_transform.h"
 #include "samples/demo/demo_fruit_thrower.h"
+#include "samples/demo/demo_fruit_thrower.h"
 #include "samples/fruit.h"
 #include "test_support.h"
 
@@ -155,6 +156,36 @@ TEST(DemoScenesTest, AFastStrokeThroughAFruitCutsIt) {
     if (r->name().rfind("OrangeHalf", 0) == 0) ++halves;
   EXPECT_EQ(halves, 2);
   EXPECT_TRUE(demo.scene->Find("Fruits/Melon")) << "the stroke missed the melon";
+}
+
+TEST(DemoScenesTest, TheEndlessFruitDemoLeavesNoHalvesBehind) {
+  // The thrower keeps fruit coming for as long as the demo runs; what a cut leaves must go, or a
+  // demo left open grows without end.
+  Demo demo("fruit");
+  ASSERT_NE(demo.scene, nullptr);
+  auto halves = [&] {
+    int n = 0;
+    for (auto& r : demo.scene->roots())
+      if (r->name().find("Half") != std::string::npos) ++n;
+    return n;
+  };
+  Input& input = demo.engine.input();
+  // Sweep the blade across the screen for a while, so that fruit is cut again and again.
+  for (int sweep = 0; sweep < 120; ++sweep) {
+    input.PushPointer(PointerPhase::Down, {40, 900});
+    demo.Frames(1);
+    for (int x = 40; x <= 1040; x += 100) {
+      input.PushPointer(PointerPhase::Move, {static_cast<float>(x), 900});
+      demo.Frames(1);
+    }
+    input.PushPointer(PointerPhase::Up, {1040, 900});
+    demo.Frames(20);
+  }
+  demo.Frames(5 * 60);  // every half's lifetime is over
+  auto* thrower = demo.engine.FindObjectOfType<DemoFruitThrower>();
+  ASSERT_NE(thrower, nullptr);
+  EXPECT_GT(thrower->cut(), 10) << "the sweeps cut too little to show anything";
+  EXPECT_EQ(halves(), 0);
 }
 
 }  // namespace

@@ -359,13 +359,18 @@ TEST_F(MemoryContentTest, MalformedJsonGivesLineAndColumn) {
 }
 
 TEST_F(MemoryContentTest, DeeplyNestedObjectsAreAProblemNotACrash) {
-  std::string text = "{\"objects\": [";
-  for (int i = 0; i < 300; ++i) text += "{\"name\": \"n\", \"children\": [";
-  for (int i = 0; i < 300; ++i) text += "]}";
-  text += "]}";
-  ContentReport r = Load(text);
-  ASSERT_EQ(r.problems.size(), 1u) << Dump(r.problems);
-  EXPECT_NE(r.problems[0].message.find("nested more than 128 levels"), std::string::npos);
+  // 100 levels of children fit in a file's 256 levels of JSON but not in an object tree; 300
+  // do not even parse.
+  for (auto [levels, expected] : {std::pair{100, "objects are nested more than 64 levels deep"},
+                                  std::pair{300, "lists and objects nest more than 256 levels deep"}}) {
+    std::string text = "{\"objects\": [";
+    for (int i = 0; i < levels; ++i) text += "{\"name\": \"n\", \"children\": [";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    text += "]}";
+    ContentReport r = Load(text);
+    ASSERT_EQ(r.problems.size(), 1u) << Dump(r.problems);
+    EXPECT_NE(r.problems[0].message.find(expected), std::string::npos) << Dump(r.problems);
+  }
 }
 
 // ------------------------------------------------------------------------------- a scene that does not start
