@@ -33,7 +33,9 @@ build-web: setup
 bench: build-release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
 
-play: build-release
+# The game in a browser: builds only the wasm core and the page, then serves them (HOST=0.0.0.0
+# for the local network).
+play: setup
 	@./tools/play.sh
 
 clean:

@@ -11,6 +11,8 @@ export interface Core {
   scenes(root?: string): string[];
   /** Starts `name` on a fresh engine; returns the content's problems, empty when it runs. */
   load(name: string, root?: string): string[];
+  /** Starts `name` as a new game: its stored progress is replaced by its starting progress (the other games' stays). */
+  reset(name: string, root?: string): string[];
   /** The game's drawing area in CSS pixels. */
   setScreen(width: number, height: number): void;
   /** Positions in pixels from the bottom left of the drawing area. */
@@ -56,6 +58,7 @@ export async function loadCore(): Promise<Core> {
   return {
     scenes: (root = 'assets') => lines(call('tarmac_scenes', ['string'], [root])),
     load: (name, root = 'assets') => lines(call('tarmac_load', ['string', 'string'], [root, name])),
+    reset: (name, root = 'assets') => lines(call('tarmac_reset', ['string', 'string'], [root, name])),
     setScreen: (w, h) => m._tarmac_set_screen(w, h),
     pointer: (phase, x, y, overUi) => m._tarmac_pointer(phase, x, y, overUi ? 1 : 0),
     touch: (id, phase, x, y, overUi) => m._tarmac_touch(id, phase, x, y, overUi ? 1 : 0),

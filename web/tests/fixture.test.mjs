@@ -29,7 +29,7 @@ test('the showcase draws every kind of element without console errors', async ()
   assert.ok(drawn >= v.renderers + v.texts, `objects drawn: ${drawn}`);
   // The HTML layer mirrors the UI: four buttons, one of them disabled, the balance marked.
   assert.equal(await page.locator('button[data-action]').count(), 4);
-  assert.equal(await page.locator('button[data-action]:disabled').count(), 1);
+  assert.equal(await page.locator('button[data-action][aria-disabled="true"]').count(), 1);
   assert.equal(await page.locator('[data-ui="money"]').innerText(), '$1250');
   assert.equal(await page.getByRole('button', { name: 'DANCE $10' }).getAttribute('data-action'), 'SetTrigger');
   await shot(page, 'showcase-desktop');

@@ -25,6 +25,7 @@
 #include "platform/save/record.h"
 #include "platform/save/store.h"
 #include "platform/view/view.h"
+#include "progress/persist_manager.h"
 
 namespace {
 
@@ -123,6 +124,28 @@ EMSCRIPTEN_KEEPALIVE const char* tarmac_load(const char* rootText, const char* n
     c.engine.reset();
     return Hand(std::string("scene '") + name + "' failed to start: " + e.what() + "\n");
   }
+}
+
+// Starts scene `name` of `root` as a new game: a fresh engine on it (as tarmac_load) whose
+// progress managers take the scene's starting record back, and save it over what is stored,
+// before their first frame announces it. Only this game's record (its own save file) is
+// touched, so the other game keeps its progress. Returns "" or the problems, as tarmac_load.
+EMSCRIPTEN_KEEPALIVE const char* tarmac_reset(const char* rootText, const char* nameText) {
+  Core& c = TheCore();
+  std::string problems = tarmac_load(rootText, nameText);
+  if (!problems.empty() || !c.engine) return Hand(problems);
+  for (const auto& scene : c.engine->scenes())
+    for (const auto& root : scene->roots())
+      root->ForEachInHierarchy([](SceneObject& o) {
+        for (const auto& component : o.components()) {
+          if (auto* progress = dynamic_cast<Game::Scripts::Managers::PersistManager*>(component.get())) {
+            progress->data = progress->StartingRecord();
+            progress->SaveData();
+          }
+        }
+      });
+  SaveStore::Shared().Flush();
+  return Hand("");
 }
 
 // The screen (the game's drawing area) in pixels.
