@@ -230,7 +230,17 @@ export const renderersMatching = (page, re) =>
  * black one, whichever is worse), and every button's accessible name holding the words it
  * shows. Returns the problems, each naming its element; [] when all is well.
  */
-export function auditPage(page) {
+export async function auditPage(page) {
+  // Boxes are measured at rest: a panel still popping in (a finite CSS animation or transition)
+  // is scaled down and would read as too small. Looping animations (hint bounces) never end.
+  await page.evaluate(() =>
+    Promise.all(
+      document
+        .getAnimations()
+        .filter((a) => a.effect?.getComputedTiming().iterations !== Infinity)
+        .map((a) => a.finished.catch(() => {})),
+    ),
+  );
   return page.evaluate(() => {
     const problems = [];
     const stage = document.querySelector('#stage').getBoundingClientRect();
