@@ -37,7 +37,9 @@ bench: build-release
 bench-summary: build-release build-wasm
 	@node tools/bench-summary.mjs
 
-play: build-release
+# The game in a browser: builds only the wasm core and the page, then serves them (HOST=0.0.0.0
+# for the local network).
+play: setup
 	@./tools/play.sh
 
 clean:

@@ -26,6 +26,14 @@ target_precompile_headers(tarmac_test_support PRIVATE <gtest/gtest.h> <gmock/gmo
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   target_compile_options(tarmac_test_support PUBLIC -O1)  # test code is optimised lightly
 endif()
+# Tests read and edit JSON through tests/content_edit.h: its source is the only test code that
+# compiles the JSON library (no test links it; tools/check-includes.mjs holds the rule).
+# (Natively it is in the compiler's own include path; em++ sees it through its own folder.)
+if(EMSCRIPTEN)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/content_edit.cpp PROPERTIES
+    INCLUDE_DIRECTORIES "${TARMAC_JSON_SHIM}")
+endif()
+
 
 file(GLOB _test_dirs LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/*)
 foreach(dir ${_test_dirs})
@@ -43,8 +51,12 @@ foreach(dir ${_test_dirs})
     set(layers ${TARMAC_TEST_LAYERS_${area}})
   endif()
   add_executable(${target} ${srcs})
+  # Test files are compiled a few at a time in one unit (unity batches), which halves the cost of
+  # the tests: helpers in a test file's anonymous namespace need names of their own within the
+  # binary, and shared ones live in the folder's helper header.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   tarmac_link_layers(${target} ${layers})
-  target_link_libraries(${target} PRIVATE tarmac_json tarmac_test_support GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE tarmac_test_support GTest::gtest_main)
   target_precompile_headers(${target} REUSE_FROM tarmac_test_support)
   if(EMSCRIPTEN)
     # Tests read fixture files from the source tree through node's file system; the optimiser

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/loader.h"
 #include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -48,6 +49,23 @@ class MemorySaves {
   void Restart() { SaveStore::Shared().SetBackend(std::make_unique<MemorySaveBackend>(disk)); }
   std::shared_ptr<MemorySaveDisk> disk = std::make_shared<MemorySaveDisk>();
 };
+
+// Problems one per line, indented, for a failing expectation's message.
+inline std::string ProblemLines(const std::vector<ContentProblem>& problems) {
+  std::string s;
+  for (auto& p : problems) s += "  " + p.ToString() + "\n";
+  return s;
+}
+
+// The problems `loader` finds in a scene made of `objects` (what goes inside its "objects" list),
+// one "file: object: field: message" line each; empty when the scene validates.
+inline std::string SceneProblems(ContentLoader& loader, const std::string& objects,
+                                 const std::string& file = "test.scene.json") {
+  ContentReport r = loader.ValidateText(R"({"objects": [)" + objects + "]}", file, ContentKind::Scene);
+  std::string all;
+  for (auto& p : r.problems) all += p.ToString() + "\n";
+  return all;
+}
 
 class EngineTest : public ::testing::Test {
  protected:

@@ -13,7 +13,9 @@
 //   - a source file (.cpp) of a room marked `REACHES engine` may also include the engine room;
 //   - tests/<area>/ may use what its test binary links (cmake/tests.cmake: the layer of the same
 //     name, or the list set for that area) and the helpers under tests/;
-//   - src/app/, bench/ and fuzz/ may use every layer.
+//   - src/app/, bench/ and fuzz/ may use every layer;
+//   - the JSON library is compiled in two files only: the content parser and the tests' JSON
+//     helper (tests/content_edit.h), so that no other unit pays for it.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -140,6 +142,18 @@ for (const file of walk(testsDir)) {
 for (const top of ['bench', 'fuzz'])
   for (const file of walk(path.join(root, top)))
     check(file, closure(allLayers), `${top}/ may use every layer`, { searchDirs: [path.join(root, top)] });
+
+// ---- the JSON library: one unit of the engine, one of the tests.
+const jsonUnits = new Set(['src/platform/content/value.cpp', 'tests/content_edit.cpp']);
+for (const top of ['src', 'tests', 'bench', 'fuzz'])
+  for (const file of walk(path.join(root, top))) {
+    if (jsonUnits.has(rel(file))) continue;
+    fs.readFileSync(file, 'utf8').split('\n').forEach((line, i) => {
+      if (/^\s*#\s*include\s+[<"]nlohmann\//.test(line))
+        problems.push(`${rel(file)}:${i + 1}: includes the JSON library, which only ${[...jsonUnits].join(' and ')} compile; ` +
+                      'tests read and edit JSON through tests/content_edit.h');
+    });
+  }
 
 // ---- the web front end: only core.ts talks to the wasm module.
 const webSrc = path.join(root, 'web/src');

@@ -54,6 +54,8 @@ const cases = [
   ['foundation includes a game', 'src/foundation/singleton.h', '#include "runner/doors/door.h"'],
   ['progress includes a game', 'src/progress/money_panel.h', '#include "airport/fleet/plane.h"'],
   ['a test includes a layer its binary does not link', 'tests/club/zones_test.cpp', '#include "airport/fleet/plane.h"'],
+  ['a test includes the JSON library', 'tests/airport/gate_manager_test.cpp', '#include <nlohmann/json.hpp>'],
+  ['a room compiles the JSON library a second time', 'src/platform/view/view.cpp', '#include <nlohmann/json.hpp>'],
   ['the front end imports the wasm module itself', 'web/src/main.ts', "import createCore from './wasm/core.mjs';"],
   ['a drawing file imports the wasm module', 'web/src/render/scene.ts', "import createCore from '../wasm/core.mjs';"],
 ];

@@ -3,7 +3,8 @@
 // A popup that is a copy of an object pool (its parent holds an ObjectPooler) goes away by
 // deactivating itself, back into the pool, and plays afresh from the pose it is given at every
 // activation; any other popup destroys its object, as a one-off effect. The words come with
-// the template; this component never writes them.
+// the template (the gate that shows an income popup writes the amount); this component never
+// writes them.
 #pragma once
 
 #include "platform/core/component.h"

@@ -2,7 +2,6 @@
 
 #include "foundation/hub/event_manager.h"
 #include "platform/core/component_registry.h"
-#include "platform/format/number_format.h"
 #include "platform/core/scene_object.h"
 #include "platform/tween/tween.h"
 #include "progress/persist_manager.h"
@@ -16,7 +15,7 @@ void MoneyPanel::OnEnable() { EventManager::OnPassThrough.AddFirst(this, &MoneyP
 void MoneyPanel::OnDisable() { EventManager::OnPassThrough.Remove(this, &MoneyPanel::EarMoney); }
 
 void MoneyPanel::UpdateUI() {
-  if (tarmac::Text* label = text.Get()) label->text = "$" + tarmac::FormatFloat(static_cast<float>(moneyValue));
+  if (tarmac::Text* label = text.Get()) label->SetNumber("$", moneyValue);
 }
 
 void MoneyPanel::OnLoadData() {

@@ -59,7 +59,10 @@ void WelcomeBack::Offer() {
   // Whole units, rounded down (a hair over, so a sum that should be whole stays so).
   offered_ = std::floor(std::fmin(amount, PersistManager::kMaxBalance) * (1 + 1e-12));
   SetText(awayText, Fill(Fill(awayPattern_, "away", FormatTimeAway(away_.seconds)), "max", FormatTimeAway(maxAwaySeconds)));
-  SetText(amountText, Fill(amountPattern_, "amount", tarmac::FormatFloat(static_cast<float>(offered_))));
+  // The amount in the format its label asks for (compact numbers, or the general format).
+  const tarmac::Text* label = amountText.Get();
+  const std::string shown = label && label->compactNumbers ? tarmac::FormatCompact(offered_) : tarmac::FormatFloat(static_cast<float>(offered_));
+  SetText(amountText, Fill(amountPattern_, "amount", shown));
   if (tarmac::SceneObject* p = panel.Get()) p->SetActive(true);
   waiting_ = true;
   tarmac::Log::Info(gameObject().name() + ": away " + FormatTimeAway(away_.seconds) + ", " +

@@ -14,15 +14,15 @@ void Blade::OnStart() {
 
 void Blade::OnUpdate() {
   const tarmac::Input& input = tarmac::Engine::Current().input();
-  if (input.GetPointerDown())
-    StartCutting();
-  else if (input.GetPointerUp())
-    StopCutting();
+  if (input.GetPointerDown()) StartCutting();
+  // A release ends the cut unless a new press followed it within the frame: a quick click
+  // leaves the blade idle, not cutting while the pointer hovers.
+  if (input.GetPointerUp() && !input.IsPointerHeld()) StopCutting();
   if (isCutting) UpdateCut();
 }
 
 void Blade::StartCutting() {
-  // A press while a cut is still going (its release came in the frame of its press) ends
+  // A press while a cut is still going (released and pressed again within one frame) ends
   // that cut's trail first, so no trail stays on the blade for good.
   LeaveTrail();
   isCutting = true;
@@ -52,7 +52,9 @@ void Blade::UpdateCut() {
   if (!hit) return;
   const tarmac::Vector3 p = *hit;
   if (tarmac::RigidBody* body = rb.Get()) body->MovePosition(p);
-  const float v = tarmac::Vector3::Distance(prevoiusPosition, p) * tarmac::DeltaTime();
+  // Units per second; a frame without time (a paused game) measures no speed.
+  const float dt = tarmac::DeltaTime();
+  const float v = dt > 0 ? tarmac::Vector3::Distance(prevoiusPosition, p) / dt : 0;
   if (tarmac::SphereCollider* c = sphereCollider.Get()) c->SetEnabled(v > minCuttingVelocity);
   prevoiusPosition = p;
 }

@@ -5,10 +5,14 @@
 // and a sphere collider. Owned by its scene object.
 //
 // Idle (not cutting, collider disabled) -> press: cutting, a new trail attached -> release:
-// idle, the trail left in the world and destroyed 1 second later. A press and a release in the
-// same frame count as a press only.
+// idle, the trail left in the world and destroyed 1 second later. A press and a release within
+// one frame (a quick click or tap) make a cut that ends in that frame; a release and a new press
+// within one frame end the old cut and start a new one.
 //
-//   (scene) Blade { bladeTrail: {template: "templates/fruit/BladeTrail"}, minCuttingVelocity: 0.001 }
+// The speed is measured per second (distance since the last cast / the frame's duration), so
+// the stroke that cuts is the same at any frame rate.
+//
+//   (scene) Blade { bladeTrail: {template: "templates/fruit/BladeTrail"}, minCuttingVelocity: 3.6 }
 #pragma once
 
 #include <optional>
@@ -25,8 +29,8 @@ class Blade : public tarmac::Component {
   TARMAC_COMPONENT(Blade)
 
   tarmac::Ref<tarmac::SceneObject> bladeTrail;  // scene-configured
-  // The blade cuts while (distance moved since the last cast) x (frame duration) exceeds this.
-  float minCuttingVelocity = 0.001f;
+  // Units per second: the blade cuts while it moves faster than this over the scene.
+  float minCuttingVelocity = 3.6f;
 
   void OnStart() override;
   void OnUpdate() override;

@@ -1,9 +1,7 @@
 #include "samples/make_ball.h"
 
-#include <cstdint>
 #include <string>
 
-#include "platform/core/clock.h"
 #include "platform/core/component_registry.h"
 #include "platform/content/rule_context.h"
 #include "platform/engine/engine.h"
@@ -15,9 +13,8 @@ void MakeBall::OnStart() {
   // Without a template there is nothing to add (the pool cannot copy an empty entry): the
   // Control keys then spawn nothing.
   if (ObjectPooler* pool = OP.Get(); pool && differentBall) differentIndex = pool->AddObject(differentBall, 3, true);
-  // The local time in ticks, its low 32 bits read as a signed integer.
-  const auto seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(tarmac::NowTicks()));
-  tarmac::Random::InitState(static_cast<std::uint64_t>(static_cast<std::int64_t>(seed)));
+  // The balls draw from the engine's shared generator as it is: reseeding it here from the
+  // clock would make every seeded run that holds a ball maker unrepeatable.
 }
 
 void MakeBall::OnUpdate() {

@@ -1,8 +1,8 @@
 // MakeBall: a sample of the shared object pool at work. On its first frame it adds a second
-// ball template to the pool (three copies that may grow) and reseeds the shared random
-// generator from the local time; then Space takes a ball from entry `ballIndex` and either
-// Control key one from the added entry, each placed at random within 5 units of `SpawnPoint`
-// along the world's x and z axes, at its height and rotation. Owned by its scene object.
+// ball template to the pool (three copies that may grow); then Space takes a ball from entry
+// `ballIndex` and either Control key one from the added entry, each placed at random (drawn
+// from the engine's shared, seedable generator) within 5 units of `SpawnPoint` along the
+// world's x and z axes, at its height and rotation. Owned by its scene object.
 //
 //   (scene) ObjectPooler { itemsToPool: [{objectToPool: Ball, amountToPool: 5, shouldExpand: false}] }
 //           MakeBall { ballIndex: 0, differentBall: {template: "templates/balls/BlueBall"}, SpawnPoint: ... }

@@ -28,6 +28,7 @@
 namespace airport_testing {
 
 constexpr float kDt = 1.0f / 60.0f;
+inline const tarmac::Vector3 kMP0{0, 0, 100};  // merge point 0 of the fleet fixtures
 
 // Records what the airport's hub events carry while it is enabled.
 struct HubLog : tarmac::Component {

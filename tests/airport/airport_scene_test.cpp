@@ -17,6 +17,7 @@
 #include "infra_run.h"
 #include "platform/input/input.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/view/view.h"
 
@@ -110,7 +111,7 @@ TEST_F(AirportSceneTest, TheSceneValidates) {
 
 TEST_F(AirportSceneTest, ABoughtPlanePaysItsEarningValueAtTheFirstGate) {
   Start();
-  HubLog hub;
+  HubRaises hub;
   const float start = money().moneyValue;
   const float price = fleet().addPlaneButtonCost;
   Tap("UI/Buttons/AddPlane");
@@ -135,11 +136,29 @@ TEST_F(AirportSceneTest, ABoughtPlanePaysItsEarningValueAtTheFirstGate) {
   EXPECT_FLOAT_EQ(money().moneyValue, before + static_cast<float>(value));
   EXPECT_FLOAT_EQ(Saved().money, money().moneyValue);
 
-  // An income popup from the pool stands over the gate.
-  bool popup = false;
+  // An income popup from the pool stands over the gate and tells the amount.
+  const tarmac::Text3D* popup = nullptr;
   for (auto& copy : run->Object("Pool").children())
-    popup = popup || (copy->activeSelf() && std::abs(copy->transform().position().z - gateZ) < 1);
-  EXPECT_TRUE(popup);
+    if (copy->activeSelf() && std::abs(copy->transform().position().z - gateZ) < 1) popup = copy->GetComponent<tarmac::Text3D>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->text, "+$" + std::to_string(value));
+}
+
+// The shipped scene asks for compact numbers on the balance and on every price.
+TEST_F(AirportSceneTest, TheBalanceAndThePricesReadAtAGlance) {
+  Start();
+  money().moneyValue = 2637.021f;
+  fleet().addPlaneButtonCost = 12345.6f;
+  fleet().mergeButtonCost = 25000;
+  gates().incomeCost = 1500;
+  sizeUp().sizeUpCost = 2000;
+  money().UpdateUI();
+  EventManager::OnMoneySpend.Invoke();  // every button refreshes its label
+  EXPECT_EQ(run->Label("UI/MoneyPanel/Label"), "$2.64K");
+  EXPECT_EQ(run->Label("UI/Buttons/AddPlane/Price"), "$12.3K");
+  EXPECT_EQ(run->Label("UI/Buttons/Merge/Price"), "$25K");
+  EXPECT_EQ(run->Label("UI/Buttons/Income/Price"), "$1.5K");
+  EXPECT_EQ(run->Label("UI/Buttons/SizeUp/Price"), "$2K");
 }
 
 // The buttons refreshed by an earning see the balance after it, in the shipped scene and in any
@@ -194,7 +213,7 @@ TEST_F(AirportSceneTest, ARestartKeepsBalancePricesGatesRoadsAndFleet) {
 }
 
 TEST_F(AirportSceneTest, TheTutorialPanelsComeAndGoInOrder) {
-  HubLog hub;
+  HubRaises hub;
   Start();
   // What the player sees: each change of a panel's active flag, in order.
   std::vector<std::pair<int, bool>> seen;

@@ -91,7 +91,7 @@ class AirportWelcomeBackTest : public ::testing::Test {
 TEST_F(AirportWelcomeBackTest, AnHourAwayEarnsAnHourAtTheRateOfTheLastFiveMinutesOfPlay) {
   Start();
   EXPECT_FALSE(PanelShown()) << "a first start earns nothing";
-  HubLog hub;
+  HubRaises hub;
   Play(300);
   const double paid = std::accumulate(hub.paid.begin(), hub.paid.end(), 0.0);
   const double rate = Saved().recentEarningsPerMinute;
@@ -106,7 +106,7 @@ TEST_F(AirportWelcomeBackTest, AnHourAwayEarnsAnHourAtTheRateOfTheLastFiveMinute
   EXPECT_EQ(welcome().Offered(), amount);
   EXPECT_EQ(welcome().CountedSeconds(), 3600);
   EXPECT_EQ(run->Label("UI/WelcomeBack/Panel/Away"), "You were away 1 h\n(up to 2 h of it earns)");
-  EXPECT_EQ(run->Label("UI/WelcomeBack/Panel/Amount"), "+$" + tarmac::FormatFloat(static_cast<float>(amount)));
+  EXPECT_EQ(run->Label("UI/WelcomeBack/Panel/Amount"), "+$" + tarmac::FormatCompact(amount));  // as the label asks
   EXPECT_DOUBLE_EQ(money().moneyValue, balance) << "nothing is paid before the player takes it";
 
   const double before = money().moneyValue;
@@ -114,7 +114,7 @@ TEST_F(AirportWelcomeBackTest, AnHourAwayEarnsAnHourAtTheRateOfTheLastFiveMinute
   EXPECT_FALSE(PanelShown());
   EXPECT_DOUBLE_EQ(money().moneyValue, before + amount);
   EXPECT_DOUBLE_EQ(Saved().balance, money().moneyValue) << "saved at once";
-  EXPECT_EQ(run->Label("UI/MoneyPanel/Label"), "$" + tarmac::FormatFloat(static_cast<float>(money().moneyValue)));
+  EXPECT_EQ(run->Label("UI/MoneyPanel/Label"), "$" + tarmac::FormatCompact(money().moneyValue));
   const PlaneSpawners& fleet = run->Get<PlaneSpawners>("Fleet");
   EXPECT_EQ(run->Get<tarmac::Button>("UI/Buttons/AddPlane").interactable,
             fleet.addPlaneButtonCost <= money().moneyValue + 1)

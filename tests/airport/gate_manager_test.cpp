@@ -4,16 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "infra_run.h"
 #include "platform/core/log.h"
-
-#include <nlohmann/json.hpp>
+#include "content_edit.h"
 
 namespace {
 
@@ -190,7 +187,7 @@ TEST_F(GateManagerTest, OtherButtonsHearOfThePurchaseAfterThePriceIsTaken) {
   Start();
   OpenAllRoads();
   Buy();
-  HubLog hub;
+  HubRaises hub;
   hub.money = tarmac::Ref<MoneyPanel>(&money());
   Buy();  // costs 20
   ASSERT_EQ(hub.balanceAtSpend.size(), 1u);
@@ -199,36 +196,32 @@ TEST_F(GateManagerTest, OtherButtonsHearOfThePurchaseAfterThePriceIsTaken) {
 
 // ---- content rules
 
-nlohmann::json Fixture() {
-  std::ifstream in(kFixtures + "/scenes/gates.scene.json");
-  return nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+using tarmac::testing::Json;
+
+Json Fixture() { return Json::ReadFile(kFixtures + "/scenes/gates.scene.json"); }
+Json ManagerFields(const Json& scene) {
+  return tarmac::testing::ComponentFields(tarmac::testing::ObjectNamed(scene["objects"], "Gates"), "GateManager");
 }
-nlohmann::json& ManagerFields(nlohmann::json& scene) {
-  for (auto& o : scene["objects"])
-    if (o["name"] == "Gates") return o["components"][0]["fields"];
-  ADD_FAILURE() << "no gate manager";
-  return scene;
-}
-nlohmann::json Gate(const std::string& id) { return {{"object", "#" + id}}; }
+Json GateRef(const std::string& id) { return Json::Object({{"object", "#" + id}}); }
 
 TEST(GateManagerContent, BrokenGateListsAndMissingReferencesStopTheScene) {
-  using Edit = void (*)(nlohmann::json&);
+  using Edit = void (*)(Json);
   const std::vector<std::pair<Edit, std::string>> cases{
-      {[](nlohmann::json& f) { f["FirstGates"] = nlohmann::json::array({Gate("g0"), Gate("g2")}); },
+      {[](Json f) { f["FirstGates"] = Json::Array({GateRef("g0"), GateRef("g2")}); },
        "FirstGates[1]: is 'G2' but ThirdGates[1] is 'G1'"},
-      {[](nlohmann::json& f) { f["SecondGates"][3] = Gate("g9"); }, "SecondGates[3]: is 'G9' but ThirdGates[3] is 'G3'"},
-      {[](nlohmann::json& f) { f["FirstGates"] = nlohmann::json::array({Gate("g0"), nullptr}); }, "FirstGates[1]: must be set"},
-      {[](nlohmann::json& f) { f["ThirdGates"] = nlohmann::json::array({Gate("g0")}); }, "SecondGatess: has 5 gates, more than ThirdGates (1)"},
-      {[](nlohmann::json& f) { f.erase("incomeButton"); }, "GateManager.incomeButton: must be set"},
-      {[](nlohmann::json& f) { f.erase("addGateButton"); }, "GateManager.addGateButton: must be set"},
-      {[](nlohmann::json& f) { f.erase("moneyPanel"); }, "GateManager.moneyPanel: must be set"},
+      {[](Json f) { f["SecondGates"][3] = GateRef("g9"); }, "SecondGates[3]: is 'G9' but ThirdGates[3] is 'G3'"},
+      {[](Json f) { f["FirstGates"] = Json::Array({GateRef("g0"), nullptr}); }, "FirstGates[1]: must be set"},
+      {[](Json f) { f["ThirdGates"] = Json::Array({GateRef("g0")}); }, "SecondGatess: has 5 gates, more than ThirdGates (1)"},
+      {[](Json f) { f.Erase("incomeButton"); }, "GateManager.incomeButton: must be set"},
+      {[](Json f) { f.Erase("addGateButton"); }, "GateManager.addGateButton: must be set"},
+      {[](Json f) { f.Erase("moneyPanel"); }, "GateManager.moneyPanel: must be set"},
   };
   for (auto& [edit, message] : cases) {
-    nlohmann::json scene = Fixture();
+    Json scene = Fixture();
     edit(ManagerFields(scene));
     tarmac::Engine engine;
     tarmac::ContentLoader loader(kFixtures);
-    tarmac::ContentReport report = loader.LoadSceneText(scene.dump(), "gates.scene.json", engine.CreateScene("broken"));
+    tarmac::ContentReport report = loader.LoadSceneText(scene.Dump(), "gates.scene.json", engine.CreateScene("broken"));
     std::string all;
     for (auto& p : report.problems) all += p.ToString() + "\n";
     EXPECT_NE(all.find(message), std::string::npos) << "expected '" << message << "' in:\n" << all;

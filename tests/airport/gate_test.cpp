@@ -8,6 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/core/object_template.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/text.h"
 
 using namespace airport_testing;
 using tarmac::SceneObject;
@@ -44,6 +45,7 @@ TEST_F(GateTest, APlaneEnteringAPayingGatePaysOnceShowsAPopupThereAndSwingsItOpe
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_NEAR(popups[0]->transform().position().x, 0, 1e-3f);
   EXPECT_NEAR(popups[0]->transform().position().z, 40, 1e-3f);
+  EXPECT_EQ(popups[0]->GetComponent<tarmac::Text3D>()->text, "+$20") << "the popup tells the amount";
   EXPECT_GT(Swing("Paying"), 90) << "opening towards 180";
   run.Seconds(0.1f);
   const float open = Swing("Paying");
@@ -55,6 +57,32 @@ TEST_F(GateTest, APlaneEnteringAPayingGatePaysOnceShowsAPopupThereAndSwingsItOpe
   run.Seconds(1.5f);
   EXPECT_NEAR(Swing("Paying"), 90, 0.01f);
   EXPECT_EQ(log.payments.size(), 1u);
+}
+
+// A reused popup tells each payment afresh, in the format its text asks for.
+TEST_F(GateTest, APopupReadsItsGatesPrefixAndTheAmountInItsTextsFormat) {
+  auto& paying = *run.Object("Paying").GetComponent<Gate>();
+  struct Case {
+    bool compact;
+    int earns;
+    const char* prefix;
+    const char* text;
+  } cases[] = {{false, 1300, "+$", "+$1300"}, {true, 1300, "+$", "+$1.3K"}, {true, 600000, "+", "+600K"}};
+  for (const Case& c : cases) {
+    for (auto& copy : ObjectPooler::SharedInstance->GetAllPooledObjects(0)) {
+      copy->SetActive(false);
+      copy->GetComponent<tarmac::Text3D>()->compactNumbers = c.compact;
+    }
+    paying.popupPrefix = c.prefix;
+    Plane& plane = Drive({0, 0, 0});
+    plane.planeEarnValue = c.earns;
+    run.Seconds(1.3f);
+    auto popups = ActivePopups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->GetComponent<tarmac::Text3D>()->text, c.text);
+    run.engine.DestroyNow(plane.gameObject());
+    run.Seconds(1);
+  }
 }
 
 TEST_F(GateTest, ASwingingOnlyGatePaysNothingShowsNoPopupAndSwingsTheOtherWay) {

@@ -23,6 +23,7 @@
 #include "platform/ui/text.h"
 #include "progress/money_panel.h"
 #include "progress/persist_manager.h"
+#include "airport_run.h"
 #include "test_support.h"
 
 namespace infra_testing {
@@ -30,7 +31,9 @@ namespace infra_testing {
 using Game::Scripts::Managers::PersistData;
 using Game::Scripts::Managers::PersistManager;
 
-constexpr float kDt = 1.0f / 60.0f;
+using airport_testing::kDt;
+using airport_testing::Saved;
+using airport_testing::Store;
 inline const std::string kFixtures = TARMAC_TESTS_DIR "/fixtures/airport/infrastructure";
 inline const std::string kGameAssets = TARMAC_SOURCE_DIR "/assets";
 
@@ -63,24 +66,15 @@ struct SceneRun {
   const std::string& Label(std::string_view path) const { return Get<tarmac::Text>(path).text; }
 };
 
-// The record the save disk holds now (what a restart would load).
-inline PersistData Saved() {
-  return tarmac::SaveStore::Shared().Load("PersistData", "PersistData", PersistData{}, PersistData::Layout());
-}
-// Puts a record on the save disk, as an earlier run of the game would have.
-inline void Store(const PersistData& record) {
-  tarmac::SaveStore::Shared().Save("PersistData", record, "PersistData", PersistData::Layout());
-}
-
-// Collects the hub's raises while alive.
-struct HubLog : tarmac::Object {
+// Collects the hub's raises while alive (airport_run.h's HubLog is a component of a scene).
+struct HubRaises : tarmac::Object {
   std::vector<int> roads;
   std::vector<std::pair<int, bool>> tutorial;
   std::vector<int> paid;
   std::vector<float> balanceAtSpend;  // the balance each OnMoneySpend listener saw
   tarmac::Ref<MoneyPanel> money;
 
-  HubLog() {
+  HubRaises() {
     EventManager::OnRoadLevelUpgrade.Add(this, "log", [this](int v) { roads.push_back(v); });
     EventManager::OnTutorialPanel.Add(this, "log", [this](int i, bool show) { tutorial.emplace_back(i, show); });
     EventManager::OnPassThrough.Add(this, "log", [this](int v) { paid.push_back(v); });
@@ -88,7 +82,7 @@ struct HubLog : tarmac::Object {
       if (MoneyPanel* m = money.Get()) balanceAtSpend.push_back(m->moneyValue);
     });
   }
-  ~HubLog() override {
+  ~HubRaises() override {
     EventManager::OnRoadLevelUpgrade.Remove(this, "log");
     EventManager::OnTutorialPanel.Remove(this, "log");
     EventManager::OnPassThrough.Remove(this, "log");

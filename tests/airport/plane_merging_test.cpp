@@ -11,7 +11,6 @@ using tarmac::Vector3;
 
 namespace {
 
-const Vector3 kMP0{0, 0, 100};
 
 class MergeTest : public ::testing::Test {
  protected:

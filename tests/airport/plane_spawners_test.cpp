@@ -14,7 +14,6 @@ using tarmac::Vector3;
 namespace {
 
 const Vector3 kL0{-10, 0, 0}, kL1{-20, 0, 0};  // the open landing spawners
-const Vector3 kMP0{0, 0, 100};
 
 class FleetTest : public ::testing::Test {
  protected:

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,8 +13,7 @@
 #include "airport/infrastructure/gate_manager.h"
 #include "infra_run.h"
 #include "platform/core/log.h"
-
-#include <nlohmann/json.hpp>
+#include "content_edit.h"
 
 namespace {
 
@@ -60,7 +57,7 @@ class SizeUpTest : public ::testing::Test {
 
 TEST_F(SizeUpTest, FourPurchasesOpenTheThreeRoadsInOrderThenTheHelipad) {
   Start();
-  HubLog hub;
+  HubRaises hub;
   EXPECT_EQ(label(), "$0");  // the saved price (a fresh save holds 0) replaces the scene's
   const std::vector<float> charged{0, 25, 75};
   for (int r = 0; r < 3; ++r) {
@@ -110,7 +107,7 @@ TEST_F(SizeUpTest, ARestartRebuildsEveryRoadBoughtWithItsFlags) {
   Start();
   Buy();
   Buy();
-  HubLog hub;
+  HubRaises hub;
   Restart();
   EXPECT_EQ(hub.roads, (std::vector<int>{0, 1}));  // announced again, in order
   EXPECT_TRUE(RoadOpen(0));
@@ -221,39 +218,28 @@ TEST_F(SizeUpTutorialTest, ARoadBoughtBeforeThePlaneStillShowsThePanelOnceAfterI
 
 // ---- content rules
 
-nlohmann::json Fixture() {
-  std::ifstream in(kFixtures + "/scenes/roads.scene.json");
-  return nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
-}
-nlohmann::json& Root(nlohmann::json& scene, const std::string& name) {
-  for (auto& o : scene["objects"])
-    if (o["name"] == name) return o;
-  ADD_FAILURE() << "no " << name;
-  return scene;
-}
-nlohmann::json& SizeUpFields(nlohmann::json& scene) {
-  for (auto& c : Root(scene, "Fleet")["components"])
-    if (c["type"] == "SizeUp") return c["fields"];
-  ADD_FAILURE() << "no SizeUp";
-  return scene;
-}
+using tarmac::testing::Json;
+
+Json Fixture() { return Json::ReadFile(kFixtures + "/scenes/roads.scene.json"); }
+Json Root(const Json& scene, const std::string& name) { return tarmac::testing::ObjectNamed(scene["objects"], name); }
+Json SizeUpFields(const Json& scene) { return tarmac::testing::ComponentFields(Root(scene, "Fleet"), "SizeUp"); }
 
 TEST(SizeUpContent, TheRoadsTheHelipadAndItsReferencesAreChecked) {
-  using Edit = void (*)(nlohmann::json&);
+  using Edit = void (*)(Json);
   const std::vector<std::pair<Edit, std::string>> cases{
-      {[](nlohmann::json& s) { Root(s, "Fleet")["children"][1]["active"] = true; },
+      {[](Json s) { Root(s, "Fleet")["children"][1]["active"] = true; },
        "road child 1 ('TakeOffRoad2') must start inactive"},
-      {[](nlohmann::json& s) { Root(s, "Hellipad").erase("active"); }, "the helipad starts inactive"},
-      {[](nlohmann::json& s) { SizeUpFields(s).erase("Hellipad"); }, "SizeUp.Hellipad: must be set"},
-      {[](nlohmann::json& s) { SizeUpFields(s).erase("gateManager"); }, "SizeUp.gateManager: must be set"},
-      {[](nlohmann::json& s) { SizeUpFields(s).erase("UnlockUI"); }, "SizeUp.UnlockUI: must be set"},
+      {[](Json s) { Root(s, "Hellipad").Erase("active"); }, "the helipad starts inactive"},
+      {[](Json s) { SizeUpFields(s).Erase("Hellipad"); }, "SizeUp.Hellipad: must be set"},
+      {[](Json s) { SizeUpFields(s).Erase("gateManager"); }, "SizeUp.gateManager: must be set"},
+      {[](Json s) { SizeUpFields(s).Erase("UnlockUI"); }, "SizeUp.UnlockUI: must be set"},
   };
   for (auto& [edit, message] : cases) {
-    nlohmann::json scene = Fixture();
+    Json scene = Fixture();
     edit(scene);
     tarmac::Engine engine;
     tarmac::ContentLoader loader(kFixtures);
-    tarmac::ContentReport report = loader.LoadSceneText(scene.dump(), "roads.scene.json", engine.CreateScene("broken"));
+    tarmac::ContentReport report = loader.LoadSceneText(scene.Dump(), "roads.scene.json", engine.CreateScene("broken"));
     std::string all;
     for (auto& p : report.problems) all += p.ToString() + "\n";
     EXPECT_NE(all.find(message), std::string::npos) << "expected '" << message << "' in:\n" << all;

@@ -44,7 +44,7 @@ TEST_F(ClubWelcomeBackTest, TheSavedCustomersEarnForTheTimeAwayPaidOnceIntoTheSa
   ASSERT_TRUE(PanelShown());
   EXPECT_EQ(welcome().Offered(), 9 * 3600);
   EXPECT_EQ(welcome().awayText.Get()->text, "You were away 1 h\n(up to 2 h of it earns)");
-  EXPECT_EQ(welcome().amountText.Get()->text, "+32400");
+  EXPECT_EQ(welcome().amountText.Get()->text, "+32.4K");  // the shipped label asks for compact numbers
   EXPECT_TRUE(Gray(incomer())) << "20 does not buy the next income step";
 
   const double before = persist().Money();

@@ -1,37 +1,20 @@
 // The content rules the club relies on: each broken variant of the small club (or of its
 // settings) is refused at load with a problem naming the field, and the sound fixture loads.
-#include <fstream>
 #include <functional>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "club_fixture.h"
+#include "content_edit.h"
 
 namespace club_test {
 namespace {
 
-using nlohmann::json;
+using tarmac::testing::Json;
 
 const std::string kAssets = TARMAC_TESTS_DIR "/fixtures/club/assets";
 
-json ReadJson(const std::string& rel) {
-  std::ifstream in(kAssets + "/" + rel);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return json::parse(ss.str(), nullptr, true, true);
-}
-
-json& Object(json& scene, const std::string& name) {
-  for (auto& o : scene["objects"])
-    if (o.value("name", "") == name) return o;
-  throw std::runtime_error("no object " + name);
-}
-json& Fields(json& object, const std::string& type) {
-  for (auto& c : object["components"])
-    if (c["type"] == type) return c["fields"];
-  throw std::runtime_error("no component " + type);
-}
+Json ReadJson(const std::string& rel) { return Json::ReadFile(kAssets + "/" + rel); }
+Json Object(const Json& scene, const std::string& name) { return tarmac::testing::ObjectNamed(scene["objects"], name); }
+Json Fields(const Json& object, const std::string& type) { return tarmac::testing::ComponentFields(object, type); }
 
 std::string AllProblems(const tarmac::ContentReport& r) {
   std::string s;
@@ -47,23 +30,23 @@ TEST(ClubContentRules, TheSmallClubIsSound) {
 
 struct SettingsCase {
   const char* name;
-  std::function<void(json&)> breakIt;
+  std::function<void(Json)> breakIt;
   const char* field;
 };
 
 TEST(ClubContentRules, SettingsTablesHaveTheirLengths) {
   const SettingsCase cases[] = {
-      {"no multiplier", [](json& f) { f["customerIncomeMultiplier"] = json::array(); }, "customerIncomeMultiplier"},
-      {"no income price", [](json& f) { f["incomeMultiplierCost"] = json::array(); }, "incomeMultiplierCost"},
-      {"no level income", [](json& f) { f["customerLevelIncome"] = json::array(); }, "customerLevelIncome"},
-      {"eleven levels", [](json& f) { f["customerLevelIncome"] = json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}); },
+      {"no multiplier", [](Json f) { f["customerIncomeMultiplier"] = Json::Array(); }, "customerIncomeMultiplier"},
+      {"no income price", [](Json f) { f["incomeMultiplierCost"] = Json::Array(); }, "incomeMultiplierCost"},
+      {"no level income", [](Json f) { f["customerLevelIncome"] = Json::Array(); }, "customerLevelIncome"},
+      {"eleven levels", [](Json f) { f["customerLevelIncome"] = Json::Array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}); },
        "customerLevelIncome"},
   };
   for (auto& c : cases) {
-    json settings = ReadJson("settings/Small.asset.json");
+    Json settings = ReadJson("settings/Small.asset.json");
     c.breakIt(settings["fields"]);
     tarmac::ContentLoader loader(kAssets);
-    auto report = loader.ValidateText(settings.dump(), kAssets + "/settings/Broken.asset.json", tarmac::ContentKind::Asset);
+    auto report = loader.ValidateText(settings.Dump(), kAssets + "/settings/Broken.asset.json", tarmac::ContentKind::Asset);
     ASSERT_FALSE(report.ok()) << c.name;
     EXPECT_NE(AllProblems(report).find(c.field), std::string::npos) << c.name << ":\n" << AllProblems(report);
   }
@@ -71,39 +54,39 @@ TEST(ClubContentRules, SettingsTablesHaveTheirLengths) {
 
 struct SceneCase {
   const char* name;
-  std::function<void(json&)> breakIt;
+  std::function<void(Json)> breakIt;
   const char* expected;  // part of the problem text
 };
 
 TEST(ClubContentRules, TheSceneMatchesItsTablesAndTemplates) {
   const SceneCase cases[] = {
       {"fewer stages than levels",
-       [](json& s) { Fields(Object(s, "Zone Controller"), "ZoneController")["stages"].erase(2); }, "one stage per level"},
+       [](Json s) { Fields(Object(s, "Zone Controller"), "ZoneController")["stages"].Erase(2); }, "one stage per level"},
       {"a template at the wrong position",
-       [](json& s) {
-         auto& prefabs = Fields(Object(s, "Customer Controller"), "CustomerController")["customerPrefabs"];
-         std::swap(prefabs[0], prefabs[1]);
+       [](Json s) {
+         Json prefabs = Fields(Object(s, "Customer Controller"), "CustomerController")["customerPrefabs"];
+         prefabs[0].SwapWith(prefabs[1]);
        },
        "it must be 0"},
       {"a scene object instead of a template",
-       [](json& s) { Fields(Object(s, "Customer Controller"), "CustomerController")["customerPrefabs"][0] = {{"object", "#zones"}}; },
+       [](Json s) { Fields(Object(s, "Customer Controller"), "CustomerController")["customerPrefabs"][0] = Json::Object({{"object", "#zones"}}); },
        "object template"},
       {"more levels than incomes",
-       [](json& s) { Fields(Object(s, "Managers"), "GameManager")["settings"] = {{"asset", "settings/TwoLevels"}}; },
+       [](Json s) { Fields(Object(s, "Managers"), "GameManager")["settings"] = Json::Object({{"asset", "settings/TwoLevels"}}); },
        "customerLevelIncome has 2 entries"},
       {"a stage without zones",
-       [](json& s) { Fields(Object(s, "Stages")["children"][1], "Stage")["zones"] = json::array(); }, "Stage.zones"},
+       [](Json s) { Fields(Object(s, "Stages")["children"][1], "Stage")["zones"] = Json::Array(); }, "Stage.zones"},
       {"a stage without a dance area",
-       [](json& s) { Fields(Object(s, "Stages")["children"][1], "Stage")["danceArea"] = nullptr; }, "Stage.danceArea"},
-      {"no settings", [](json& s) { Fields(Object(s, "Managers"), "GameManager")["settings"] = nullptr; },
+       [](Json s) { Fields(Object(s, "Stages")["children"][1], "Stage")["danceArea"] = nullptr; }, "Stage.danceArea"},
+      {"no settings", [](Json s) { Fields(Object(s, "Managers"), "GameManager")["settings"] = nullptr; },
        "GameManager.settings"},
       {"a button without its overlay",
-       [](json& s) { Fields(Object(s, "UI")["children"][2], "Merger")["grayImage"] = nullptr; }, "Merger.grayImage"},
-      {"no cabinets", [](json& s) { Fields(Object(s, "Booth"), "CabinetController")["cabinets"] = json::array(); },
+       [](Json s) { Fields(Object(s, "UI")["children"][2], "Merger")["grayImage"] = nullptr; }, "Merger.grayImage"},
+      {"no cabinets", [](Json s) { Fields(Object(s, "Booth"), "CabinetController")["cabinets"] = Json::Array(); },
        "CabinetController.cabinets"},
   };
   for (auto& c : cases) {
-    json scene = ReadJson("scenes/club_small.scene.json");
+    Json scene = ReadJson("scenes/club_small.scene.json");
     c.breakIt(scene);
     tarmac::ContentLoader loader(kAssets);
     // Serve a settings table with fewer levels than the scene has templates, for one case.
@@ -113,7 +96,7 @@ TEST(ClubContentRules, TheSceneMatchesItsTablesAndTemplates) {
                    "incomeMultiplierCost": [5], "sizeUpgradeCost": [1, 2, 3]}})";
       return tarmac::ContentLoader::ReadFromDisk(path);
     });
-    auto report = loader.ValidateText(scene.dump(), kAssets + "/scenes/broken.scene.json", tarmac::ContentKind::Scene);
+    auto report = loader.ValidateText(scene.Dump(), kAssets + "/scenes/broken.scene.json", tarmac::ContentKind::Scene);
     ASSERT_FALSE(report.ok()) << c.name;
     EXPECT_NE(AllProblems(report).find(c.expected), std::string::npos) << c.name << ":\n" << AllProblems(report);
   }

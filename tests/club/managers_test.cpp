@@ -30,6 +30,38 @@ TEST_F(ClubManagers, TheBalanceLabelShowsTheSavedBalanceFromTheNextFrame) {
   EXPECT_EQ(label.text, "3");
 }
 
+TEST_F(ClubManagers, ABalanceLabelThatAsksForCompactNumbersReadsAtAGlance) {
+  Start();
+  tarmac::Text& label = *Find<GameManager>().moneyText.Get();
+  label.compactNumbers = true;
+  struct Case {
+    float money;
+    const char* shown;
+  } cases[] = {{0, "0"}, {4.5f, "4.5"}, {2637.021f, "2.64K"}, {78.75999f, "78.76"}, {1e7f, "10M"}, {-0.25f, "-0.25"}};
+  for (auto& c : cases) {
+    persist().Money(c.money);
+    Run(1);
+    EXPECT_EQ(label.text, c.shown) << c.money;
+  }
+}
+
+// The shipped club asks for compact numbers on the balance and on the prices.
+TEST_F(ClubManagers, TheShippedClubShowsItsBalanceAndPricesAtAGlance) {
+  PersistData record;
+  record.money = 2637.021f;
+  record.balance = 2637.021;
+  record.addButtonCostIndex = 200;  // the next customer costs 1432.0
+  record.incomeButtonIndex = 4;     // the next income step 2500
+  record.sizeUpButtonIndex = 3;     // the size label 2700
+  Store(record, "ClubData");
+  Load("club", TARMAC_SOURCE_DIR "/assets");
+  Run(2);
+  EXPECT_EQ(Find<GameManager>().moneyText->text, "2.64K");
+  EXPECT_EQ(Find<Game::Scripts::UI::Adder>().costText->text, "1.43K");
+  EXPECT_EQ(Find<Game::Scripts::UI::Incomer>().costText->text, "2.5K");
+  EXPECT_EQ(Find<Game::Scripts::UI::SizeUpper>().costText->text, "2.7K");
+}
+
 TEST_F(ClubManagers, LevelIndexIsAPlainPropertyAndRaisesNothing) {
   Start();
   auto& levels = Managers::LevelManager::Instance();

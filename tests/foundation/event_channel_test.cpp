@@ -6,8 +6,13 @@
 #include "test_support.h"
 
 using namespace tarmac;
-using namespace Game::Scripts::Events;
-using namespace Game::Scripts::Events::Listeners;
+// Named one by one: the channel types share names with the airport hub's (IntEvent).
+using Game::Scripts::Events::FloatEvent;
+using Game::Scripts::Events::Listeners::IGameEventListener;
+using Game::Scripts::Events::Void;
+using Game::Scripts::Events::VoidEvent;
+using Game::Scripts::Events::Listeners::FloatEventListener;
+using Game::Scripts::Events::Listeners::VoidEventListener;
 using tarmac::testing::EngineTest;
 
 namespace {

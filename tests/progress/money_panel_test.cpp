@@ -72,6 +72,18 @@ TEST_F(MoneyPanelTest, SpendingIsSavedAtOnceAndNegativeBalancesShowTheirSign) {
   EXPECT_FLOAT_EQ(SavedMoney(), -1) << "a purchase never leaves the old balance on disk";
 }
 
+TEST_F(MoneyPanelTest, ALabelThatAsksForCompactNumbersShowsTheBalanceAtAGlance) {
+  text.compactNumbers = true;
+  panel->moneyValue = 2600;
+  EventManager::OnPassThrough.Invoke(37);
+  EXPECT_EQ(text.text, "$2.64K");
+  panel->Spend(2638);
+  EXPECT_EQ(text.text, "-$1");
+  text.compactNumbers = false;
+  panel->UpdateUI();
+  EXPECT_EQ(text.text, "$-1");
+}
+
 TEST_F(MoneyPanelTest, ADisabledPanelIgnoresEarningsAndALoadRestoresTheBalance) {
   panel->SetEnabled(false);
   EventManager::OnPassThrough.Invoke(5);

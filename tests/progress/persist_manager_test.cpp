@@ -305,3 +305,22 @@ TEST(PersistDataTest, OldFilesLoadIntoTheRecordFieldByField) {
 }
 
 }  // namespace
+
+TEST(PersistManagerContent, AListenerThatLoadsAgainOnEveryLoadStopsInsteadOfRecursingForEver) {
+  // The scene binds the load-complete channel back to LoadData: each load raises the channel,
+  // whose listener loads again. Raises nested past a few levels are dropped with a word.
+  tarmac::testing::MemorySaves saves;
+  Engine engine;
+  ContentLoader loader(TARMAC_TESTS_DIR "/fixtures/progress/assets");
+  LogCapture log;
+  Scene& scene = engine.CreateScene("loop");
+  ContentReport r = loader.LoadSceneText(R"({"objects": [{"name": "M", "components": [
+      {"type": "PersistManager", "fields": {"onLoadData": {"asset": "channels/OnLoadData"}}},
+      {"type": "VoidEventListener", "fields": {"gameEvent": {"asset": "channels/OnLoadData"},
+                                               "eventResponse": [{"object": "M", "op": "LoadData"}]}}]}]})",
+                                         "loop.scene.json", scene);
+  ASSERT_TRUE(r.ok());
+  engine.Tick(1.0f / 60);  // the manager's first frame loads
+  EXPECT_TRUE(log.Contains("is raised again from its own listeners more than 16 levels deep"));
+  engine.Tick(1.0f / 60);
+}

@@ -320,12 +320,7 @@ TEST_F(DoorTest, EditorEditWritesTheTextsAndPicksTheMaterialByType) {
 class DoorContentTest : public ::testing::Test {
  protected:
   ContentLoader loader{TARMAC_TESTS_DIR "/fixtures/runner/assets"};
-  std::string Check(const std::string& objects) {
-    ContentReport r = loader.ValidateText(R"({"objects": [)" + objects + "]}", "doors.scene.json", ContentKind::Scene);
-    std::string all;
-    for (auto& p : r.problems) all += p.ToString() + "\n";
-    return all;
-  }
+  std::string Check(const std::string& objects) { return tarmac::testing::SceneProblems(loader, objects, "doors.scene.json"); }
 };
 
 TEST_F(DoorContentTest, NeighboursMustBeDoorsWithRenderersAndRaisingDoorsNeedTheChannel) {

@@ -54,23 +54,41 @@ class BladeTest : public tarmac::testing::EngineTest {
   SceneObject* AttachedTrail() const { return bladeObject->GetChild(0); }
 };
 
-TEST_F(BladeTest, AtSixtyFramesASecondOnlyAFastEnoughMoveCanCut) {
+TEST_F(BladeTest, OnlyAFastEnoughMoveCanCutAndTheSpeedNeededIsTheSameAtAnyFrameRate) {
+  // The default threshold is 3.6 units per second.
   struct Case {
-    float step;   // units moved between two frames
-    bool cuts;    // v = step / 60 against 0.001
-  } cases[] = {{0.03f, false}, {0.12f, true}, {0.05f, false}, {0.08f, true}, {0, false}};
+    float fps;
+    float speed;  // units per second
+    bool cuts;
+  } cases[] = {{60, 1.8f, false}, {60, 7.2f, true}, {60, 3.0f, false}, {60, 4.8f, true}, {60, 0, false},
+               {30, 3.0f, false}, {30, 4.8f, true},  {120, 3.0f, false}, {120, 4.8f, true},
+               {144, 4.8f, true}, {24, 3.0f, false}};
   float x = -2;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.step);
-    Pointer(PointerPhase::Down, x, 1);
+    SCOPED_TRACE(::testing::Message() << c.fps << " Hz, " << c.speed << " units/s");
+    const float dt = 1 / c.fps;
+    engine.input().PushPointer(PointerPhase::Down, Screen(x, 1));
+    Run(1, dt);
     EXPECT_FALSE(CanCut()) << "a press alone never cuts";
-    x += c.step;
-    Pointer(PointerPhase::Move, x, 1);
+    x += c.speed * dt;
+    engine.input().PushPointer(PointerPhase::Move, Screen(x, 1));
+    Run(1, dt);
     EXPECT_EQ(CanCut(), c.cuts);
-    Pointer(PointerPhase::Up, x, 1);
+    engine.input().PushPointer(PointerPhase::Up, Screen(x, 1));
+    Run(1, dt);
     EXPECT_FALSE(CanCut());
     x += 0.5f;
   }
+}
+
+TEST_F(BladeTest, AFrameWithoutTimeMeasuresNoSpeed) {
+  Pointer(PointerPhase::Down, 0, 0);
+  engine.input().PushPointer(PointerPhase::Move, Screen(1, 0));
+  Run(1, 0);
+  EXPECT_FALSE(CanCut());
+  EXPECT_NEAR(BladeAt().x, 0, 1e-6f) << "the body moves at the next physics step";
+  Pointer(PointerPhase::Move, 1.5f, 0);
+  EXPECT_TRUE(CanCut()) << "measured from where the paused frame left it";
 }
 
 TEST_F(BladeTest, TheBladeFollowsThePointerOverTheSceneWhileHeld) {
@@ -128,19 +146,35 @@ TEST_F(BladeTest, AReleaseWithoutAPressHasNoTrailToLeave) {
   EXPECT_EQ(bladeObject->ChildCount(), 0);
 }
 
-TEST_F(BladeTest, APressAndReleaseInOneFrameIsAPressAndTheNextPressLeavesNoTrailBehind) {
+TEST_F(BladeTest, APressAndReleaseInOneFrameEndTheCutInThatFrame) {
   engine.input().PushPointer(PointerPhase::Down, Screen(0, 0));
   engine.input().PushPointer(PointerPhase::Up, Screen(0, 0));
   Run(1);
-  ASSERT_EQ(bladeObject->ChildCount(), 1) << "counted as a press: cutting, with a trail";
-  Pointer(PointerPhase::Move, 0.5f, 0);  // the pointer is up, but the blade still cuts
+  EXPECT_EQ(bladeObject->ChildCount(), 0) << "the click's trail is left behind at once";
+  EXPECT_FALSE(CanCut());
+  Pointer(PointerPhase::Move, 0.5f, 0);  // hovering after the click
   Run(1);
-  EXPECT_NEAR(BladeAt().x, 0.5f, 1e-3f);
-  Ref<SceneObject> first(AttachedTrail());
-  Pointer(PointerPhase::Down, 0.5f, 0);
-  EXPECT_EQ(bladeObject->ChildCount(), 1) << "one trail rides on the blade";
-  EXPECT_EQ(first->parent(), nullptr);
+  EXPECT_NEAR(BladeAt().x, 0, 1e-6f) << "idle: the blade does not follow a hovering pointer";
+  EXPECT_FALSE(CanCut());
   Run(61);
+  EXPECT_EQ(scene.Find("Trail"), nullptr) << "the click's trail went a second later";
+}
+
+TEST_F(BladeTest, AReleaseAndANewPressInOneFrameStartAFreshCut) {
+  Pointer(PointerPhase::Down, 0, 0);
+  Pointer(PointerPhase::Move, 0.5f, 0);
+  Ref<SceneObject> first(AttachedTrail());
+  ASSERT_TRUE(first);
+  engine.input().PushPointer(PointerPhase::Up, Screen(0.5f, 0));
+  engine.input().PushPointer(PointerPhase::Down, Screen(1, 0));
+  Run(1);
+  EXPECT_EQ(first->parent(), nullptr) << "the old cut's trail stays in the world";
+  ASSERT_EQ(bladeObject->ChildCount(), 1) << "one fresh trail rides on the blade";
+  EXPECT_NE(AttachedTrail(), first.Get());
+  Pointer(PointerPhase::Move, 1.5f, 0);
+  Run(1);
+  EXPECT_NEAR(BladeAt().x, 1.5f, 1e-3f) << "still cutting";
+  Run(60);
   EXPECT_FALSE(first);
 }
 

@@ -13,6 +13,9 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/rect_transform.h"
+#include "samples/demo/demo_fruit_thrower.h"
+#include "samples/demo/demo_fruit_thrower.h"
 #include "samples/fruit.h"
 #include "test_support.h"
 
@@ -59,7 +62,7 @@ TEST(DemoScenesTest, BallsFallOntoTheGroundAndGoBackToThePool) {
   ASSERT_NE(demo.scene, nullptr);
   SceneObject* starter = demo.scene->Find("Starters/Starter 1");
   demo.Frames(1);
-  Random::InitState(7);  // MakeBall seeded from the clock on its first frame; tests want a fixed draw
+  Random::InitState(7);  // a fixed draw
   demo.engine.input().PushKey(Key::Space);
   demo.engine.input().PushKey(Key::LeftControl);
   demo.Frames(1);
@@ -83,6 +86,46 @@ TEST(DemoScenesTest, BallsFallOntoTheGroundAndGoBackToThePool) {
   EXPECT_FALSE(starter->activeSelf()) << "the starters vanish after their lifeTime too";
   demo.Frames(130);
   EXPECT_FALSE(out[1]->activeSelf()) << "the blue ball after its 6 s";
+}
+
+TEST(DemoScenesTest, TheOnScreenButtonsStandForSpaceAndControl) {
+  Demo demo("balls");
+  ASSERT_NE(demo.scene, nullptr);
+  demo.Frames(1);
+  ObjectPooler* pool = ObjectPooler::SharedInstance.Get();
+  ASSERT_NE(pool, nullptr);
+  auto out = [&](int entry) {
+    int n = 0;
+    for (auto& b : pool->GetAllPooledObjects(entry)) n += b->activeSelf() ? 1 : 0;
+    return n;
+  };
+  // A finger's tap on each button's centre.
+  auto tap = [&](const char* path) {
+    const Rect r = demo.scene->Find(path)->GetComponent<RectTransform>()->rect();
+    const Vector2 p = demo.engine.ui().CanvasToScreen(r.center());
+    demo.engine.input().PushTouch(3, PointerPhase::Down, p);
+    demo.Frames(1);
+    demo.engine.input().PushTouch(3, PointerPhase::Up, p);
+    demo.Frames(2);  // the click presses the key for the next frame
+  };
+  tap("Buttons/RedButton");
+  EXPECT_EQ(out(0), 1) << "a red ball, as Space makes";
+  EXPECT_EQ(out(1), 0);
+  tap("Buttons/BlueButton");
+  EXPECT_EQ(out(1), 1) << "a blue ball, as Control makes";
+  EXPECT_EQ(out(0), 1);
+}
+
+TEST(DemoScenesTest, FruitKeepsComingAndWhatFallsUncutGoes) {
+  Demo demo("fruit");
+  ASSERT_NE(demo.scene, nullptr);
+  demo.Frames(60 * 60);
+  const auto* thrower = demo.engine.FindObjectOfType<DemoFruitThrower>();
+  ASSERT_NE(thrower, nullptr);
+  EXPECT_GE(thrower->thrown(), 50) << "one every 1.1 s";
+  EXPECT_GE(thrower->missed(), thrower->thrown() - 4) << "uncut fruit falls back and is removed";
+  EXPECT_EQ(demo.engine.FindObjectsOfType<Fruit>().size(),
+            static_cast<size_t>(3 + thrower->thrown() - thrower->missed()));
 }
 
 TEST(DemoScenesTest, AFastStrokeThroughAFruitCutsIt) {
@@ -113,6 +156,36 @@ TEST(DemoScenesTest, AFastStrokeThroughAFruitCutsIt) {
     if (r->name().rfind("OrangeHalf", 0) == 0) ++halves;
   EXPECT_EQ(halves, 2);
   EXPECT_TRUE(demo.scene->Find("Fruits/Melon")) << "the stroke missed the melon";
+}
+
+TEST(DemoScenesTest, TheEndlessFruitDemoLeavesNoHalvesBehind) {
+  // The thrower keeps fruit coming for as long as the demo runs; what a cut leaves must go, or a
+  // demo left open grows without end.
+  Demo demo("fruit");
+  ASSERT_NE(demo.scene, nullptr);
+  auto halves = [&] {
+    int n = 0;
+    for (auto& r : demo.scene->roots())
+      if (r->name().find("Half") != std::string::npos) ++n;
+    return n;
+  };
+  Input& input = demo.engine.input();
+  // Sweep the blade across the screen for a while, so that fruit is cut again and again.
+  for (int sweep = 0; sweep < 120; ++sweep) {
+    input.PushPointer(PointerPhase::Down, {40, 900});
+    demo.Frames(1);
+    for (int x = 40; x <= 1040; x += 100) {
+      input.PushPointer(PointerPhase::Move, {static_cast<float>(x), 900});
+      demo.Frames(1);
+    }
+    input.PushPointer(PointerPhase::Up, {1040, 900});
+    demo.Frames(20);
+  }
+  demo.Frames(5 * 60);  // every half's lifetime is over
+  auto* thrower = demo.engine.FindObjectOfType<DemoFruitThrower>();
+  ASSERT_NE(thrower, nullptr);
+  EXPECT_GT(thrower->cut(), 10) << "the sweeps cut too little to show anything";
+  EXPECT_EQ(halves(), 0);
 }
 
 }  // namespace

@@ -133,6 +133,19 @@ TEST_F(MakeBallTest, EveryBallLandsInTheTenByTenSquareAtTheSpawnPointsHeightAndR
   EXPECT_GT(maxZ - minZ, 8);
 }
 
+TEST_F(MakeBallTest, BallsDrawFromTheSeededGeneratorSoASeededRunRepeats) {
+  Random::InitState(42);
+  const float a = Random::Range(-5.0f, 5.0f), b = Random::Range(-5.0f, 5.0f);
+  Random::InitState(42);
+  Build(2, false);  // MakeBall's first frame: it must not reseed the shared generator
+  Press({Key::Space});
+  std::vector<SceneObject*> out = Active(0);
+  ASSERT_EQ(out.size(), 1u);
+  const Vector3 p = out[0]->transform().position();
+  EXPECT_FLOAT_EQ(p.x, 10 + a) << "the first two draws after the seed place the ball";
+  EXPECT_FLOAT_EQ(p.z, -4 + b);
+}
+
 TEST_F(MakeBallTest, WithoutADifferentBallOnlySpaceSpawns) {
   Build(2, false, /*withDifferentBall=*/false);
   EXPECT_EQ(pool->itemsToPool.size(), 1u) << "no entry for an empty template";
@@ -142,12 +155,7 @@ TEST_F(MakeBallTest, WithoutADifferentBallOnlySpaceSpawns) {
 
 TEST(MakeBallContentTest, TheBallIndexMustNameAnEntryOfTheScenesPool) {
   ContentLoader loader(TARMAC_TESTS_DIR "/fixtures/samples/assets");
-  auto problems = [&](const std::string& objects) {
-    ContentReport r = loader.ValidateText(R"({"objects": [)" + objects + "]}", "balls.scene.json", ContentKind::Scene);
-    std::string all;
-    for (auto& p : r.problems) all += p.ToString() + "\n";
-    return all;
-  };
+  auto problems = [&](const std::string& objects) { return tarmac::testing::SceneProblems(loader, objects, "balls.scene.json"); };
   const std::string pool =
       R"({"name": "Pool", "components": [{"type": "ObjectPooler", "fields": {"itemsToPool": [
           {"objectToPool": {"template": "templates/Ball"}, "amountToPool": 2}]}}]},

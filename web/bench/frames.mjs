@@ -10,7 +10,7 @@
 // start, then sampled every second without collecting: a page that allocates nothing per frame
 // stays flat). --json writes the figures to FILE as well.
 import { writeFileSync } from 'node:fs';
-import { launchBrowser, startServer } from '../tests/harness.mjs';
+import { launchBrowser, serveFixtures, startServer } from '../tests/harness.mjs';
 
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(`--${name}`);
@@ -37,7 +37,8 @@ const server = await startServer();
 const browser = await launchBrowser(['--disable-frame-rate-limit', '--disable-gpu-vsync']);
 const report = { scene: fixture ?? scene, width, height, seconds, runs: [] };
 try {
-  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1, serviceWorkers: fixture ? 'block' : 'allow' });
+  if (fixture) await serveFixtures(context);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');

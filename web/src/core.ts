@@ -7,10 +7,12 @@ import { ViewReader, type View, type Words } from './view';
 export enum Phase { Down = 0, Move = 1, Up = 2, Stationary = 3 }
 
 export interface Core {
-  /** Scene names in a bundled content folder ("assets", or "fixtures/web" for the browser tests). */
+  /** Scene names in a content folder ("assets", or "fixtures/web" once the browser tests' files are added). */
   scenes(root?: string): string[];
   /** Starts `name` on a fresh engine; returns the content's problems, empty when it runs. */
   load(name: string, root?: string): string[];
+  /** Starts `name` as a new game: its stored progress is replaced by its starting progress (the other games' stays). */
+  reset(name: string, root?: string): string[];
   /** The game's drawing area in CSS pixels. */
   setScreen(width: number, height: number): void;
   /** Positions in pixels from the bottom left of the drawing area. */
@@ -41,6 +43,8 @@ export interface Core {
    * its stored type; a new field is a float, or an int with `int`). Returns "" or why not.
    */
   setSaved(key: string, file: string, field: string, value: number, int?: boolean): string;
+  /** Writes content files (paths relative to `root`) into the core's file system. */
+  addFiles(root: string, files: { path: string; text: string }[]): void;
 }
 
 export async function loadCore(): Promise<Core> {
@@ -69,6 +73,7 @@ export async function loadCore(): Promise<Core> {
   return {
     scenes: (root = 'assets') => lines(call('tarmac_scenes', ['string'], [root])),
     load: (name, root = 'assets') => lines(call('tarmac_load', ['string', 'string'], [root, name])),
+    reset: (name, root = 'assets') => lines(call('tarmac_reset', ['string', 'string'], [root, name])),
     setScreen: (w, h) => m._tarmac_set_screen(w, h),
     pointer: (phase, x, y, overUi) => m._tarmac_pointer(phase, x, y, overUi ? 1 : 0),
     touch: (id, phase, x, y, overUi) => m._tarmac_touch(id, phase, x, y, overUi ? 1 : 0),
@@ -84,5 +89,12 @@ export async function loadCore(): Promise<Core> {
     saveFailures: () => m._tarmac_save_failures(),
     setSaved: (key, file, field, value, int = false) =>
       call('tarmac_save_set', ['string', 'string', 'string', 'number', 'number'], [key, file, field, int ? 105 : 102, value]),
+    addFiles: (root, files) => {
+      for (const f of files) {
+        const full = `/${root}/${f.path}`;
+        m.FS.mkdirTree(full.slice(0, full.lastIndexOf('/')));
+        m.FS.writeFile(full, f.text);
+      }
+    },
   };
 }

@@ -1,7 +1,7 @@
 // Player input to the core. Presses on the canvas (anything but a button) go to the engine as
 // the pointer (mouse, pen) or as touches, with overUi unset: the engine hit-tests its own UI,
 // and a press on the world boosts the planes. Buttons are clicked by the UI layer (ui.ts).
-// Keys: Space, Control, Escape and Enter, under their engine names.
+// Keys: Space, Control, Escape, Enter and the left and right arrows, under their engine names.
 import { Phase, type Core } from './core';
 
 const KEYS: Record<string, string> = {
@@ -11,6 +11,8 @@ const KEYS: Record<string, string> = {
   Escape: 'Escape',
   Enter: 'Return',
   NumpadEnter: 'Return',
+  ArrowLeft: 'LeftArrow',
+  ArrowRight: 'RightArrow',
 };
 
 export function attachInput(core: () => Core | null, surface: HTMLElement): () => void {
@@ -46,7 +48,7 @@ export function attachInput(core: () => Core | null, surface: HTMLElement): () =
     // A focused button takes Space and Enter itself.
     if (document.activeElement instanceof HTMLButtonElement && (name === 'Space' || name === 'Return')) return;
     core()?.key(name, isDown);
-    if (name === 'Space') e.preventDefault();
+    if (name === 'Space' || name.endsWith('Arrow')) e.preventDefault(); // no page scrolling
   };
   const kd = (e: KeyboardEvent) => key(e, true), ku = (e: KeyboardEvent) => key(e, false);
   surface.addEventListener('pointerdown', down);

@@ -1,12 +1,21 @@
 // The page: loads the core, starts the scene named in the address (?scene=, the airport by
 // default), and drives it at the display's frame rate: tick with the frame's delta, read the
-// view, draw the world (render.ts) and the UI (ui.ts). A scene whose content has problems shows
-// them on a readable error page. The scene menu lists the scenes this build carries.
+// view, draw the world (render/) and the UI (ui.ts), and give feedback on what happens
+// (feedback.ts: sounds, vibration, bursts). A scene whose content has problems shows them on a
+// readable error page. The scene menu lists the scenes this build carries; the settings panel
+// holds the sound, music and vibration switches and the reset of the game on screen.
 import './style.css';
+import { readAmount } from './amounts';
+import { Sound } from './audio/sound';
 import { loadCore, type Core } from './core';
+import { Feedback } from './feedback';
+import { FIXTURE_ROOT, addFixtures } from './fixtures';
 import { attachInput } from './input';
+import { keepForOffline } from './offline';
 import { Renderer3D } from './render/scene';
 import { watchRefusedSaves } from './savenotice';
+import { loadSettings } from './settings';
+import { attachSettings } from './settings_panel';
 import { holdSaves } from './tablock';
 import { UiLayer } from './ui';
 import type { View } from './view';
@@ -18,6 +27,8 @@ const MAX_FRAME_SECONDS = 0.1;
 const NO_SCENE = 'no scene is running';
 const MENU_ORDER = ['airport', 'club', 'runner', 'balls', 'fruit'];
 const TITLES: Record<string, string> = { airport: 'Airport', club: 'Club', runner: 'Runner', balls: 'Balls', fruit: 'Fruit' };
+/** Scenes with background music. */
+const MUSIC_SCENES = ['club'];
 
 interface Stats {
   frames: number;
@@ -37,6 +48,12 @@ declare global {
       core: Core | null;
       lastView: () => View | null;
       renderer: Renderer3D | null;
+      sound: Sound | null;
+      feedback: Feedback | null;
+      /** The balance as the money label shows it, read back as a number (null without one). */
+      balance: () => number | null;
+      /** An amount as the games show one ("+$14.7K"), read back as a number (null without one). */
+      readAmount: (text: string) => number | null;
     };
   }
 }
@@ -47,7 +64,11 @@ const $ = <T extends HTMLElement>(sel: string) => document.querySelector(sel) as
 
 const stats: Stats = { frames: 0, firstFrameMs: 0, tickMs: [], viewMs: [], drawMs: [] };
 let lastView: View | null = null;
-window.__tarmac = { ready: false, scene: '', error: null, stats, core: null, lastView: () => lastView, renderer: null };
+window.__tarmac = {
+  ready: false, scene: '', error: null, stats, core: null, lastView: () => lastView, renderer: null, sound: null, feedback: null,
+  balance: () => readAmount(document.querySelector('[data-ui="money"]')?.textContent ?? '')?.value ?? null,
+  readAmount: (text) => readAmount(text)?.value ?? null,
+};
 
 function title(name: string) {
   return TITLES[name] ?? name.replace(/[-_]/g, ' ').replace(/^./, (c) => c.toUpperCase());
@@ -121,13 +142,18 @@ async function start() {
   const scenes = [...MENU_ORDER.filter((s) => found.has(s)), ...[...found].filter((s) => !MENU_ORDER.includes(s)).sort()];
   // The browser tests' own scenes come from ?fixture=.
   const fixture = params.get('fixture');
-  const root = fixture ? 'fixtures/web' : 'assets';
+  const root = fixture ? FIXTURE_ROOT : 'assets';
   const scene = fixture ?? params.get('scene') ?? scenes[0] ?? 'airport';
   window.__tarmac!.scene = scene;
   document.title = `${title(scene)} · Tarmac`;
   buildMenu(scenes, scene);
   if (!fixture && scenes.length === 0) {
     showError('No scenes in this build', ['the assets folder of this build holds no scene files (assets/scenes/*.scene.json)']);
+    return;
+  }
+  const absent = fixture ? await addFixtures(core) : '';
+  if (absent) {
+    showError('The test scenes are not here', [absent], scenes);
     return;
   }
   await holdSaves(scene, core); // one tab saves a game at a time
@@ -141,12 +167,33 @@ async function start() {
   const canvas = $<HTMLCanvasElement>('#world');
   const renderer = new Renderer3D(canvas);
   window.__tarmac!.renderer = renderer;
-  const ui = new UiLayer($('#ui'), (id) => core.click(id));
+  const settings = loadSettings();
+  const sound = new Sound(settings);
+  sound.music(MUSIC_SCENES.includes(scene));
+  renderer.disco.beat = () => (sound.musicPlaying ? sound.beat() : Math.exp(-((performance.now() / 500) % 1) * 5));
+  const feedback = new Feedback(renderer, sound, settings, stage);
+  window.__tarmac!.sound = sound;
+  window.__tarmac!.feedback = feedback;
+  const ui: UiLayer = new UiLayer(
+    $('#ui'),
+    (id) => {
+      core.click(id);
+      const action = lastView?.ui.find((u) => u.id === id)?.action ?? '';
+      feedback.clicked(action, lastView?.time ?? 0);
+    },
+    (tap) => feedback.locked(tap, ui.balanceText()),
+  );
   let width = 0, height = 0;
+  const safe = $('#safe');
   const layout = () => {
-    const vw = window.innerWidth, vh = window.innerHeight;
+    // The game's area: the safe area of the window (clear of notches and home bars).
+    const pad = getComputedStyle(safe);
+    const vw = window.innerWidth - parseFloat(pad.paddingLeft) - parseFloat(pad.paddingRight);
+    const vh = window.innerHeight - parseFloat(pad.paddingTop) - parseFloat(pad.paddingBottom);
     width = Math.round(Math.min(vw, vh * MAX_ASPECT));
-    height = vh;
+    height = Math.round(vh);
+    // The page's own buttons sit in the game's top corners, also on a wide window.
+    document.documentElement.style.setProperty('--stage-x', `${Math.max(0, (vw - width) / 2)}px`);
     stage.style.width = `${width}px`;
     stage.style.height = `${height}px`;
     renderer.resize(width, height);
@@ -158,6 +205,21 @@ async function start() {
   // Saves are in local storage as they are made; these bring anything pending out as well.
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') core.pause(false);
+    sound.pause(document.visibilityState === 'hidden');
+  });
+  // No zoom on a double tap anywhere on the page (buttons included).
+  document.addEventListener('dblclick', (e) => e.preventDefault(), { passive: false });
+  attachSettings(settings, title(scene), {
+    changed: () => sound.apply(),
+    reset: () => {
+      const problems = core.reset(scene, root);
+      if (problems.length > 0) {
+        showError(`The ${title(scene)} scene cannot start`, problems, scenes);
+        stage.hidden = true;
+        return;
+      }
+      layout();
+    },
   });
   window.addEventListener('pagehide', () => core.pause(true));
 
@@ -194,6 +256,7 @@ async function start() {
       lastView = view;
       renderer.draw(view, dt);
       ui.update(view, height);
+      feedback.frame(view, ui.balanceText());
     }
     const t2 = performance.now();
     keep(stats.tickMs, tTick - t0);
@@ -204,6 +267,7 @@ async function start() {
       stats.firstFrameMs = t2;
       window.__tarmac!.ready = true;
       document.body.dataset.ready = 'true';
+      keepForOffline();
     }
     requestAnimationFrame(frame);
   };

@@ -1,13 +1,23 @@
 // The view's UI as HTML over the canvas: one element per UI element, nested as in the scene,
 // placed from its canvas rectangle (y up in the view, y down here). Buttons are <button>s with
-// an accessible name (their label), `data-action` (the operations their click is bound to in
-// the scene) and `disabled` exactly while the engine's button is not interactable; a click
-// (mouse, touch, keyboard, assistive tools) becomes a click of the engine's button. Everything
-// else lets presses through to the canvas. The balance label carries data-ui="money".
+// an accessible name (the words of their labels, top to bottom), `data-action` (the operations
+// their click is bound to in the scene) and `aria-disabled="true"` exactly while the engine's
+// button is not interactable; a click (mouse, touch, keyboard, assistive tools) on a working
+// button becomes a click of the engine's button, one on a locked button (or on a button under
+// its grey overlay) is told to `onLocked`, which says why. Everything else lets presses through
+// to the canvas. The balance label carries data-ui="money". Every text meets AA contrast: a
+// label on a panel or button darkens (or lightens) that background as far as it needs, and a
+// label over the world gets a backing of its own. A card that appears (an unlock screen) pops in.
+import { contrast, over, required, shadeFor, type Rgb } from './contrast';
 import { FillMethod, ImageType, type Rgba, type UiElement, type View } from './view';
 
 const css = (c: Rgba, alpha = 1) =>
   `rgba(${Math.round(c[0] * 255)},${Math.round(c[1] * 255)},${Math.round(c[2] * 255)},${Math.max(0, Math.min(1, c[3] * alpha))})`;
+const rgb = (c: Rgba | Rgb): Rgb => [c[0], c[1], c[2]];
+const WHITE: Rgb = [1, 1, 1];
+const BLACK: Rgb = [0, 0, 0];
+// The look of a locked button: slate, whatever its colour when it works.
+const LOCKED: Rgb = [0.2, 0.25, 0.33];
 
 // Sprites drawn as tinted shapes (the image's colour fills them).
 const SHAPES: [RegExp, string][] = [
@@ -36,19 +46,34 @@ interface Node {
   isButton: boolean;
   sprite: string | null;
   seen: number;
+  view: UiElement | null;
+  parent: number;
+  names: string; // the accessible name last given (buttons)
+}
+
+/** What a tap on a locked button hands on: the button, its labels' words and whether the engine got the click. */
+export interface LockedTap {
+  id: number;
+  el: HTMLElement;
+  action: string;
+  labels: string[];
+  forwarded: boolean;
 }
 
 export class UiLayer {
   private nodes = new Map<number, Node>();
   private frame = 0;
-  private onClick: (id: number) => void;
+  private started = 0;
 
-  constructor(private root: HTMLElement, onClick: (id: number) => void) {
-    this.onClick = onClick;
-  }
+  constructor(
+    private root: HTMLElement,
+    private onClick: (id: number) => void,
+    private onLocked: (tap: LockedTap) => void = () => {},
+  ) {}
 
   update(view: View, screenHeight: number): void {
     this.frame++;
+    if (!this.started) this.started = view.time;
     const s = view.canvas.scale;
     const byId = new Map<number, UiElement>();
     const names = new Map<number, string>();
@@ -67,8 +92,18 @@ export class UiLayer {
         this.nodes.delete(u.id);
         n = undefined;
       }
-      if (!n) n = this.create(u, isButton);
+      const fullName = (parentView ? names.get(parentView.id) ?? '' : '') + '/' + u.name;
+      names.set(u.id, fullName);
+      if (!n) {
+        n = this.create(u, isButton);
+        // Cards and unlock screens that appear during play pop in.
+        if (view.time - this.started > 0.5 && (/card|popup/i.test(u.image?.sprite ?? '') || /^\/?[^/]*\/unlock\/[^/]+$/i.test(fullName))) {
+          n.el.classList.add('pop');
+        }
+      }
       n.seen = this.frame;
+      n.view = u;
+      n.parent = u.parent;
       // Keep the scene's order: later elements lie on top.
       const prev = cursor.get(container) ?? null;
       const want = prev ? prev.el.nextSibling : container.firstChild;
@@ -77,8 +112,6 @@ export class UiLayer {
       this.place(n, u, parentView, s, screenHeight);
       this.paint(n, u, s);
       // The balance: a text whose object (or an ancestor) is named for money.
-      const fullName = (parentView ? names.get(parentView.id) ?? '' : '') + '/' + u.name;
-      names.set(u.id, fullName);
       if (u.text) {
         const own = /money|balance|cash|coins?\b/i.test(u.name) ? 2 : /money|balance|cash/i.test(fullName) ? 1 : 0;
         if (own > moneyRank) {
@@ -96,26 +129,62 @@ export class UiLayer {
       }
     }
     if (money && money.el.dataset.ui !== 'money') money.el.dataset.ui = 'money';
-    // Accessible names last, when every label of this frame is in place.
+    // Contrast and accessible names last, when every label of this frame is in place.
+    const painted: Node[] = [];
+    const asks = new Map<Node, { text: Rgb; need: number }[]>();
+    for (const u of view.ui) {
+      const n = this.nodes.get(u.id)!;
+      if (n.label && u.text) this.readable(n, painted, asks);
+      if (u.image && u.image.type !== ImageType.Filled && !n.el.classList.contains('shape') && !n.el.classList.contains('overlay')) painted.push(n);
+    }
+    // A panel shaded for its words: as far as its most demanding word asks.
+    for (const [panel, list] of asks) {
+      let shade = rgb(panel.isButton && panel.view?.button === false ? LOCKED : panel.view!.image!.color);
+      for (const a of list) shade = shadeFor(a.text, shade, a.need);
+      const value = css([...shade, 1]);
+      if (panel.el.style.getPropertyValue('--bg') !== value) panel.el.style.setProperty('--bg', value);
+    }
     for (const n of this.nodes.values()) if (n.isButton) this.name(n);
+  }
+
+  /** The text of the balance label, as shown. */
+  balanceText(): string | null {
+    return this.root.querySelector('[data-ui="money"]')?.textContent ?? null;
   }
 
   private create(u: UiElement, isButton: boolean): Node {
     const el = document.createElement(isButton ? 'button' : 'div');
     el.className = isButton ? 'ui btn' : 'ui';
     el.dataset.id = String(u.id);
+    // (sprite: a name no sprite has, so that the first paint sets the classes up)
+    const n: Node = { el, fill: null, label: null, isButton, sprite: '\u0000', seen: 0, view: null, parent: 0, names: '' };
     if (isButton) {
       (el as HTMLButtonElement).type = 'button';
       el.addEventListener('click', (e) => {
         e.stopPropagation();
-        if (!(el as HTMLButtonElement).disabled) this.onClick(u.id);
+        const locked = el.getAttribute('aria-disabled') === 'true';
+        const greyed = !locked && this.greyed(n);
+        if (!locked) this.onClick(u.id);
+        if (locked || greyed) {
+          const labels = Array.from(el.querySelectorAll('.label'), (l) => l.textContent ?? '');
+          this.onLocked({ id: u.id, el, action: el.dataset.action ?? '', labels, forwarded: !locked });
+        }
       });
       // A press on a button is the button's, never the canvas's.
       el.addEventListener('pointerdown', (e) => e.stopPropagation());
     }
-    const n: Node = { el, fill: null, label: null, isButton, sprite: null, seen: 0 };
     this.nodes.set(u.id, n);
     return n;
+  }
+
+  // A button covered by its grey overlay (the club shows affordability that way): an image child
+  // named for grey as wide as the button.
+  private greyed(n: Node): boolean {
+    for (const c of this.nodes.values()) {
+      if (c.parent !== n.view?.id || !c.view?.image) continue;
+      if (/gr[ae]y|overlay|locked/i.test(c.view.name) && c.view.width >= (n.view?.width ?? 0) * 0.9) return true;
+    }
+    return false;
   }
 
   private place(n: Node, u: UiElement, parent: UiElement | undefined, s: number, screenHeight: number) {
@@ -132,9 +201,10 @@ export class UiLayer {
     if (st.top !== t) st.top = t;
     if (st.width !== w) st.width = w;
     if (st.height !== h) st.height = h;
-    // Rounded corners for panels and buttons, square ones for what fills the screen.
-    const big = u.width * s > 0.9 * window.innerWidth && u.height * s > 0.5 * screenHeight;
-    const r = big ? '0px' : `${Math.min(22, Math.min(u.width, u.height) * s * 0.22).toFixed(1)}px`;
+    // Rounded corners for panels and buttons, square ones for what spans the game's width (a bar
+    // along an edge, a full-screen panel), on a phone and on a wide window alike.
+    const wide = u.width * s >= 0.97 * this.root.clientWidth;
+    const r = wide ? '0px' : `${Math.min(22, Math.min(u.width, u.height) * s * 0.22).toFixed(1)}px`;
     if (st.getPropertyValue('--r') !== r) st.setProperty('--r', r);
   }
 
@@ -150,11 +220,14 @@ export class UiLayer {
       el.classList.toggle('shape', !!mask);
       el.classList.toggle('round', !!sprite && /circle|round|dot|coin/i.test(sprite));
       el.classList.toggle('pulse', !!sprite && /hand|finger|pointer|tap|arrow/i.test(sprite));
+      // A button's grey overlay greys its face and lies under its words, which stay readable.
+      el.classList.toggle('overlay', !n.isButton && !!img && /gr[ae]y|overlay|locked/i.test(u.name) && !u.text);
       el.style.setProperty('--mask', mask ?? 'none');
     }
+    const locked = n.isButton && u.button === false;
     if (img) {
       const filled = img.type === ImageType.Filled;
-      const color = css(img.color);
+      const color = locked ? css([...LOCKED, 1]) : css(img.color);
       if (filled) {
         if (!n.fill) {
           n.fill = document.createElement('div');
@@ -175,17 +248,21 @@ export class UiLayer {
           fs.height = '100%';
           fs.width = `${(a * 100).toFixed(1)}%`;
         }
-        el.style.setProperty('--bg', 'rgba(0,0,0,0.18)');
+        if (el.style.getPropertyValue('--bg') !== 'rgba(0,0,0,0.18)') el.style.setProperty('--bg', 'rgba(0,0,0,0.18)');
       } else {
         if (n.fill) {
           n.fill.remove();
           n.fill = null;
           el.classList.remove('track');
         }
-        el.style.setProperty('--bg', color);
+        if (el.dataset.bg !== color) {
+          el.dataset.bg = color;
+          el.style.setProperty('--bg', color);
+        }
       }
     } else if (el.style.getPropertyValue('--bg')) {
       el.style.removeProperty('--bg');
+      delete el.dataset.bg;
     }
     if (u.text) {
       if (!n.label) {
@@ -194,9 +271,8 @@ export class UiLayer {
         el.append(n.label);
       }
       if (n.label.textContent !== u.text.text) n.label.textContent = u.text.text;
-      const c = u.text.color;
-      n.label.style.color = css(c);
       n.label.style.fontSize = `${Math.max(1, u.text.fontSize * s).toFixed(1)}px`;
+      const c = u.text.color;
       // Light text gets a dark edge to stay readable over the world.
       n.label.classList.toggle('light', c[0] + c[1] + c[2] > 2.1);
     } else if (n.label) {
@@ -205,8 +281,7 @@ export class UiLayer {
     }
     if (n.isButton) {
       const b = el as HTMLButtonElement;
-      const disabled = u.button === false;
-      if (b.disabled !== disabled) b.disabled = disabled;
+      if (b.getAttribute('aria-disabled') !== String(locked)) b.setAttribute('aria-disabled', String(locked));
       if (b.dataset.action !== u.action) {
         if (u.action) b.dataset.action = u.action;
         else delete b.dataset.action;
@@ -214,13 +289,65 @@ export class UiLayer {
     }
   }
 
-  // A button's accessible name: the words of its labels, or its action without them.
+  // AA contrast for a label: its colour against what lies behind it (the painted elements drawn
+  // before it that cover its middle, nearest first, down to the first opaque one). On an opaque
+  // panel or button, that background is shaded as far as the label needs; over the world or a
+  // see-through panel, the label gets a backing of its own.
+  private readable(n: Node, below: Node[], asks: Map<Node, { text: Rgb; need: number }[]>) {
+    const u = n.view!, label = n.label!;
+    const text = rgb(u.text!.color);
+    const need = required(parseFloat(label.style.fontSize) || 16, true);
+    const cx = u.x + u.width / 2, cy = u.y + u.height / 2;
+    const layers: { node: Node; color: Rgb; alpha: number }[] = [];
+    for (let i = below.length - 1; i >= 0; i--) {
+      const m = below[i], v = m.view!, img = v.image!;
+      if (cx < v.x || cx > v.x + v.width || cy < v.y || cy > v.y + v.height) continue;
+      const locked = m.isButton && v.button === false;
+      const alpha = locked ? 1 : img.color[3];
+      if (alpha < 0.05) continue;
+      layers.push({ node: m, color: locked ? LOCKED : rgb(img.color), alpha });
+      if (alpha >= 0.999) break;
+    }
+    const behind = (under: Rgb) => layers.reduceRight((acc, l) => over(l.color, l.alpha, acc), under);
+    const opaque = layers.length > 0 && layers[layers.length - 1].alpha >= 0.999;
+    let color = text;
+    if (opaque) {
+      const bg = behind(WHITE);
+      if (contrast(text, bg) < need && layers.length === 1) {
+        // The panel itself is shaded (once all its labels have asked).
+        const list = asks.get(layers[0].node) ?? [];
+        list.push({ text, need });
+        asks.set(layers[0].node, list);
+      } else if (contrast(text, bg) < need) {
+        color = contrast(WHITE, bg) >= contrast(BLACK, bg) ? WHITE : BLACK;
+      }
+    }
+    label.style.color = css([...color, u.text!.color[3]]);
+    // Over the world (or a see-through panel), the worst case is a white or a black world.
+    const backed = !opaque && Math.min(contrast(color, behind(WHITE)), contrast(color, behind(BLACK))) < need;
+    label.classList.toggle('backed', backed);
+    label.classList.toggle('backed-light', backed && contrast(color, WHITE) > contrast(color, BLACK));
+  }
+
+  // A button's accessible name: the words of its labels as they read, top to bottom and left to
+  // right, or its action without them.
   private name(n: Node) {
-    const words = Array.from(n.el.querySelectorAll('.label'), (l) => l.textContent ?? '')
-      .join(' ')
-      .replace(/\s+/g, ' ')
-      .trim();
+    const labels: { text: string; top: number; left: number }[] = [];
+    const visit = (id: number) => {
+      for (const c of this.nodes.values()) {
+        if (c.parent !== id || !c.view) continue;
+        if (c.view.text?.text) labels.push({ text: c.view.text.text, top: -(c.view.y + c.view.height), left: c.view.x });
+        visit(c.view.id);
+      }
+    };
+    if (n.view?.text?.text) labels.push({ text: n.view.text.text, top: -(n.view.y + n.view.height), left: n.view.x });
+    if (n.view) visit(n.view.id);
+    labels.sort((a, b) => a.top - b.top || a.left - b.left);
+    const words = labels.map((l) => l.text).join(' ').replace(/\s+/g, ' ').trim();
     const name = words || (n.el.dataset.action ?? n.el.dataset.name ?? 'button').replace(/([a-z])([A-Z])/g, '$1 $2');
-    if (n.el.getAttribute('aria-label') !== name) n.el.setAttribute('aria-label', name);
+    if (n.names !== name) {
+      n.names = name;
+      n.el.setAttribute('aria-label', name);
+    }
   }
 }

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  DESKTOP, PHONE, gameTime, hasScene, launchBrowser, money, openGame, shot, startServer, waitGame, waitReady,
+  DESKTOP, PHONE, hasScene, launchBrowser, money, openGame, shot, startServer, waitGame, waitMoney, waitReady, withMoney,
 } from './harness.mjs';
 
 const skip = hasScene('airport') ? false : 'the airport scene (assets/scenes/airport.scene.json) is not in this build yet';
@@ -14,23 +14,6 @@ const PLANE = /^(air)?plane\d*$/i;
 const planes = (page) =>
   page.evaluate((src) => (window.__tarmac.lastView()?.renderers ?? []).filter((r) => new RegExp(src, 'i').test(r.mesh)).length, PLANE.source);
 const button = (page, action) => page.locator(`button[data-action~="${action}"]`);
-
-/**
- * Starts the airport again from a saved balance and no fleet (the core writes them; the reload
- * loads them): the free planes of the first start were counted, so they would come back and earn;
- * marking every spawner as having given its plane keeps the airport empty until a purchase.
- */
-async function withMoney(page, amount) {
-  const set = (field, value, int) =>
-    page.evaluate(([f, v, i]) => window.__tarmac.core.setSaved('PersistData', 'PersistData', f, v, i), [field, value, int]);
-  assert.equal(await set('lvl1planes', 0, true), '');
-  assert.equal(await set('startPlanesGiven', 2147483647, true), '');
-  assert.equal(await set('money', amount, false), '');
-  await page.reload();
-  await waitReady(page);
-  await waitGame(page, 0.3);
-  assert.equal(await money(page), amount);
-}
 
 /** Plane renderers' mean speed (world units per game second) over `seconds`. */
 async function fleetSpeed(page, seconds) {
@@ -97,18 +80,28 @@ describe('airport', { skip }, () => {
     const price = await priceOf();
     assert.ok(price > 0, 'the button shows its price');
     const before = await planes(page);
-    await add.click();
-    const t0 = await gameTime(page);
-    await page.waitForFunction((m) => Number(document.querySelector('[data-ui="money"]').textContent.replace(/[^\d.-]/g, '')) < m, 100);
-    assert.equal(await money(page), 100 - price);
-    await waitGame(page, 0.5);
-    assert.equal(await planes(page), before, 'not at once');
-    await page.waitForFunction(
-      ([src, n]) => window.__tarmac.lastView().renderers.filter((r) => new RegExp(src, 'i').test(r.mesh)).length > n,
+    // Game times, frame by frame, of the purchase (the balance drops) and of the plane's arrival.
+    const watch = page.evaluate(
+      ([src, n]) =>
+        new Promise((resolve) => {
+          const times = { paid: -1, landed: -1 };
+          const look = () => {
+            const v = window.__tarmac.lastView();
+            if (times.paid < 0 && window.__tarmac.balance() < 100) times.paid = v.time;
+            if (times.landed < 0 && v.renderers.filter((r) => new RegExp(src, 'i').test(r.mesh)).length > n) times.landed = v.time;
+            if (times.paid >= 0 && times.landed >= 0) resolve(times);
+            else requestAnimationFrame(look);
+          };
+          look();
+        }),
       [PLANE.source, before],
     );
-    const waited = (await gameTime(page)) - t0;
-    assert.ok(waited > 0.7 && waited < 2.5, `the plane came after ${waited.toFixed(2)} s`);
+    await add.click();
+    await waitMoney(page, (b, m) => b < m, 100);
+    assert.equal(await money(page), 100 - price);
+    const { paid, landed } = await watch;
+    const waited = landed - paid;
+    assert.ok(waited > 0.7 && waited < 2.5, `the plane came ${waited.toFixed(2)} s after the purchase, not at once`);
     await shot(page, 'airport-first-plane');
     assert.deepEqual(errors, []);
     await context.close();
@@ -120,11 +113,7 @@ describe('airport', { skip }, () => {
     for (let i = 0; i < 3; i++) await buyPlane(page);
     await button(page, 'AddGate').click();
     const afterSpending = await money(page);
-    await page.waitForFunction(
-      (m) => Number(document.querySelector('[data-ui="money"]').textContent.replace(/[^\d.-]/g, '')) > m,
-      afterSpending,
-      { timeout: 90000 },
-    );
+    await waitMoney(page, (b, m) => b > m, afterSpending, { timeout: 90000 });
     await shot(page, 'airport-earning');
     const fleet = await planes(page);
     assert.ok(fleet >= 3);
@@ -149,7 +138,7 @@ describe('airport', { skip }, () => {
 
   test('on a phone with touch the four buttons fit, answer taps, and a tap on the world boosts the planes', async () => {
     const { page, context, errors } = await openGame(browser, server.url, '?scene=airport', { device: PHONE });
-    await withMoney(page, 5000);
+    await withMoney(page, 900);
     const boxes = [];
     for (const action of ['AddPlane', 'Merge', 'AddGate', 'AddRoad']) {
       const b = button(page, action);
@@ -170,16 +159,16 @@ describe('airport', { skip }, () => {
     for (let i = 0; i < 3; i++) {
       const m = await money(page);
       await button(page, 'AddPlane').tap();
-      await page.waitForFunction((x) => Number(document.querySelector('[data-ui="money"]').textContent.replace(/[^\d.-]/g, '')) < x, m);
+      await waitMoney(page, (b, x) => b < x, m);
     }
     await page.waitForFunction((src) => window.__tarmac.lastView().renderers.filter((r) => new RegExp(src, 'i').test(r.mesh)).length >= 3, PLANE.source, { timeout: 20000 });
     const enabled = (action) =>
-      page.waitForFunction((a) => document.querySelector(`button[data-action~="${a}"]`)?.disabled === false, action, { timeout: 20000 });
+      page.waitForFunction((a) => document.querySelector(`button[data-action~="${a}"]`)?.getAttribute('aria-disabled') === 'false', action, { timeout: 20000 });
     for (const action of ['AddGate', 'AddRoad', 'Merge']) {
       await enabled(action);
       const m = await money(page);
       await button(page, action).tap();
-      await page.waitForFunction((x) => Number(document.querySelector('[data-ui="money"]').textContent.replace(/[^\d.-]/g, '')) < x, m, { timeout: 10000 });
+      await waitMoney(page, (b, x) => b < x, m, { timeout: 10000 });
     }
     // The first plane of a new level shows its unlock screen; its claim button closes it.
     const claim = button(page, 'Claim');

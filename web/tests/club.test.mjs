@@ -27,7 +27,7 @@ describe('club', { skip }, () => {
     await shot(page, 'club-start');
     const renderers = () => page.evaluate(() => window.__tarmac.lastView().renderers.length);
     const before = await renderers();
-    await page.waitForFunction(() => !document.querySelector('button[data-action~="InstantiateCustomer"]').disabled, null, { timeout: 10000 });
+    await page.waitForFunction(() => document.querySelector('button[data-action~="InstantiateCustomer"]').getAttribute('aria-disabled') === 'false', null, { timeout: 10000 });
     await add.tap();
     await page.waitForFunction((n) => window.__tarmac.lastView().renderers.length > n, before, { timeout: 10000 });
     await waitGame(page, 1);

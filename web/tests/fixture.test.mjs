@@ -1,5 +1,6 @@
-// The front end on scenes of its own (tests/fixtures/web): every kind of view element drawn,
-// buttons wired to their bound operations, the disabled state, the error page, the manifest.
+// The front end on scenes of its own (tests/fixtures/web, served to the page by the harness; the
+// shipped build does not carry them): every kind of view element drawn, buttons wired to their
+// bound operations, the disabled state, the error page, the manifest.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { DESKTOP, PHONE, launchBrowser, openGame, shot, startServer, waitGame } from './harness.mjs';
@@ -28,7 +29,7 @@ test('the showcase draws every kind of element without console errors', async ()
   assert.ok(drawn >= v.renderers + v.texts, `objects drawn: ${drawn}`);
   // The HTML layer mirrors the UI: four buttons, one of them disabled, the balance marked.
   assert.equal(await page.locator('button[data-action]').count(), 4);
-  assert.equal(await page.locator('button[data-action]:disabled').count(), 1);
+  assert.equal(await page.locator('button[data-action][aria-disabled="true"]').count(), 1);
   assert.equal(await page.locator('[data-ui="money"]').innerText(), '$1250');
   assert.equal(await page.getByRole('button', { name: 'DANCE $10' }).getAttribute('data-action'), 'SetTrigger');
   await shot(page, 'showcase-desktop');
@@ -76,6 +77,14 @@ test('an address naming no scene, or no plain name, says so', async () => {
     assert.match(await page.locator('#error').innerText(), words);
     await context.close();
   }
+});
+
+test('the shipped build carries no test scenes: without the tests serving them, ?fixture= says so', async () => {
+  const context = await browser.newContext(DESKTOP); // no routes: what a player's browser gets
+  const { page } = await openGame(browser, server.url, '?fixture=showcase', { context, expectError: true });
+  assert.match(await page.locator('#error').innerText(), /not served here/);
+  assert.equal(await page.evaluate(() => window.__tarmac.core.scenes('fixtures/web').length), 0);
+  await context.close();
 });
 
 test('the page can be added to a home screen', async () => {

@@ -59,7 +59,7 @@ describe('welcome back', { skip }, () => {
     await collect(page).waitFor({ timeout: 10000 });
     assert.equal(await text(page, 'Title'), 'Welcome back!');
     assert.match(await text(page, 'Away'), /^You were away 1 h\b/);
-    const offered = Number((await text(page, 'Amount')).replace(/[^0-9]/g, ''));
+    const offered = await page.evaluate((t) => window.__tarmac.readAmount(t), await text(page, 'Amount'));
     assert.ok(offered > 0, `an amount is offered (${offered})`);
     await shot(page, 'welcomeback-airport');
     const before = await money(page);
@@ -67,13 +67,13 @@ describe('welcome back', { skip }, () => {
     await collect(page).tap();
     await waitGame(page, 0.3);
     assert.equal(await collect(page).count(), 0, 'the panel goes once taken');
-    assert.ok((await money(page)) >= before + offered, 'the balance grows by the amount');
+    assert.ok((await money(page)) >= (before + offered) * 0.99, 'the balance grows by the amount (as the compact label shows it)');
 
     await page.reload();
     await waitReady(page);
     await waitGame(page, 0.5);
     assert.equal(await collect(page).count(), 0, 'straight back: nothing more');
-    assert.ok((await money(page)) >= before + offered, 'taken and saved at once');
+    assert.ok((await money(page)) >= (before + offered) * 0.99, 'taken and saved at once');
     assert.deepEqual([...errors, ...later], []);
     await context.close();
   });
@@ -88,14 +88,14 @@ describe('welcome back', { skip }, () => {
     ({ page, errors: later } = await comeBackLater(context, page, server.url + '?scene=club', 5));
     await collect(page).waitFor({ timeout: 10000 });
     assert.match(await text(page, 'Away'), /^You were away 5 h\b[\s\S]*up to 2 h/);
-    const offered = Number((await text(page, 'Amount')).replace(/[^0-9]/g, ''));
+    const offered = await page.evaluate((t) => window.__tarmac.readAmount(t), await text(page, 'Amount'));
     assert.equal(offered, 7200, 'one level-1 customer: 1 a second for the two hours that count');
     await shot(page, 'welcomeback-club');
     const before = await money(page);
     await collect(page).tap();
     await waitGame(page, 0.3);
     assert.equal(await collect(page).count(), 0);
-    assert.ok((await money(page)) >= before + offered);
+    assert.ok((await money(page)) >= (before + offered) * 0.99, 'the balance grows by the amount (as the compact label shows it)');
     assert.deepEqual([...errors, ...later], []);
     await context.close();
   });

@@ -13,7 +13,6 @@
 #include "platform/content/rule_context.h"
 #include "platform/engine/engine.h"
 #include "platform/core/log.h"
-#include "platform/format/number_format.h"
 #include "platform/core/random.h"
 #include "platform/ui/text.h"
 #include "progress/money_panel.h"
@@ -157,7 +156,7 @@ void PlaneSpawners::CheckMergeMoney(int) { RefreshMerge(true); }
 void PlaneSpawners::CheckMergeMoneyy() { RefreshMerge(false); }
 
 void PlaneSpawners::RefreshAddPlane() {
-  if (tarmac::Text* label = addPlaneButtonText.Get()) label->text = "$" + tarmac::FormatFloat(addPlaneButtonCost);
+  if (tarmac::Text* label = addPlaneButtonText.Get()) label->SetNumber("$", addPlaneButtonCost);
   if (tarmac::Button* button = add1LevelPlaneButton.Get()) {
     const MoneyPanel* panel = moneyPanel.Get();
     button->interactable = panel && addPlaneButtonCost <= panel->moneyValue + 1;
@@ -165,7 +164,7 @@ void PlaneSpawners::RefreshAddPlane() {
 }
 
 void PlaneSpawners::RefreshMerge(bool tutorial) {
-  if (tarmac::Text* label = mergeButtonText.Get()) label->text = "$" + tarmac::FormatInt(mergeButtonCost);
+  if (tarmac::Text* label = mergeButtonText.Get()) label->SetWholeNumber("$", mergeButtonCost);
   tarmac::Button* button = mergeButton.Get();
   const MoneyPanel* panel = moneyPanel.Get();
   if (!panel || panel->moneyValue + 1 < static_cast<float>(mergeButtonCost)) {

@@ -10,6 +10,7 @@
 #include "platform/content/rule_context.h"
 #include "platform/core/random.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/text.h"
 #include "progress/floating_text.h"
 
 namespace {
@@ -57,6 +58,8 @@ void Gate::OnTriggerEnter(tarmac::Collider& other) {
   if (tarmac::SceneObject* popup = pool->GetPooledObject(kIncomePopupItem)) {
     popup->SetActive(true);
     popup->transform().SetPosition(transform().position());
+    // The popup tells the amount: "+$13" (in the compact format when its text asks for it).
+    if (auto* words = popup->GetComponentInChildren<tarmac::Text3D>()) words->SetWholeNumber(popupPrefix, plane->planeEarnValue);
   }
 }
 
@@ -97,6 +100,7 @@ const bool registered = tarmac::ComponentRegistry::Global()
                             .Field("particleObject", &Gate::particleObject)
                             .Field("OP", &Gate::OP)
                             .Field("isR", &Gate::isR)
+                            .Field("popupPrefix", &Gate::popupPrefix)
                             .Rule(GateRule)
                             .Done();
 }  // namespace

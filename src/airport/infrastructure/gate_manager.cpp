@@ -8,7 +8,6 @@
 #include "platform/core/component_registry.h"
 #include "platform/content/rule_context.h"
 #include "platform/core/log.h"
-#include "platform/format/number_format.h"
 #include "platform/ui/text.h"
 #include "progress/money_panel.h"
 #include "progress/persist_manager.h"
@@ -49,8 +48,10 @@ void GateManager::CheckMoney(int) { Refresh(); }
 void GateManager::CheckMoneyy() { Refresh(); }
 
 void GateManager::Refresh() {
-  if (tarmac::Text* label = incomeButtonText.Get())
-    label->text = indexValue == kMaxPosition ? "Max" : "$" + tarmac::FormatInt(incomeCost);
+  if (tarmac::Text* label = incomeButtonText.Get()) {
+    if (indexValue == kMaxPosition) label->text = "Max";
+    else label->SetWholeNumber("$", incomeCost);
+  }
   tarmac::Button* button = incomeButton.Get();
   if (!button) return;
   const MoneyPanel* panel = moneyPanel.Get();

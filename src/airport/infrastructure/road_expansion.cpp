@@ -12,7 +12,6 @@
 #include "platform/core/component_registry.h"
 #include "platform/content/rule_context.h"
 #include "platform/core/log.h"
-#include "platform/format/number_format.h"
 #include "platform/ui/text.h"
 #include "progress/money_panel.h"
 #include "progress/persist_manager.h"
@@ -65,7 +64,7 @@ void SizeUp::Refresh(bool tutorial) {
     if (label) label->text = "Max";
     return;  // the per-frame step keeps the button off
   }
-  if (label) label->text = "$" + tarmac::FormatInt(sizeUpCost);
+  if (label) label->SetWholeNumber("$", sizeUpCost);
   tarmac::Button* button = sizeUpButton.Get();
   const MoneyPanel* panel = moneyPanel.Get();
   // A shortfall of up to 1 is accepted, as for the plane button.

@@ -2,6 +2,7 @@
 export interface CoreModule {
   ccall(name: string, ret: string, types: string[], args: unknown[]): number;
   UTF8ToString(ptr: number): string;
+  FS: { mkdirTree(path: string): void; writeFile(path: string, data: string | Uint8Array): void };
   _tarmac_view(): number;
   _tarmac_view_binary(): number;
   HEAPU8: Uint8Array;

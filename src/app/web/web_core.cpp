@@ -1,7 +1,8 @@
 // The browser build's entry points: the functions the page calls on the core (web/src/core.ts
 // wraps them in a typed API). One engine at a time, on the page's thread. Content is bundled
-// into the module's file system (assets/ at /assets, the browser tests' scenes at
-// /fixtures/web) and read and checked by the same loader as natively; saves go to local storage.
+// into the module's file system (assets/ at /assets; the browser tests' scenes are written to
+// /fixtures/web by the page when the tests serve them) and read and checked by the same loader
+// as natively; saves go to local storage.
 // Texts returned to the page stay valid until the next call that returns text.
 //
 //   core.tarmac_load("assets", "airport");   // "" or the content's problems, one per line
@@ -25,6 +26,7 @@
 #include "platform/save/store.h"
 #include "platform/view/binary_view.h"
 #include "platform/view/view.h"
+#include "progress/persist_manager.h"
 
 namespace {
 
@@ -144,6 +146,28 @@ EMSCRIPTEN_KEEPALIVE const char* tarmac_load(const char* rootText, const char* n
     c.engine.reset();
     return Hand(std::string("scene '") + name + "' failed to start: " + e.what() + "\n");
   }
+}
+
+// Starts scene `name` of `root` as a new game: a fresh engine on it (as tarmac_load) whose
+// progress managers take the scene's starting record back, and save it over what is stored,
+// before their first frame announces it. Only this game's record (its own save file) is
+// touched, so the other game keeps its progress. Returns "" or the problems, as tarmac_load.
+EMSCRIPTEN_KEEPALIVE const char* tarmac_reset(const char* rootText, const char* nameText) {
+  Core& c = TheCore();
+  std::string problems = tarmac_load(rootText, nameText);
+  if (!problems.empty() || !c.engine) return Hand(problems);
+  for (const auto& scene : c.engine->scenes())
+    for (const auto& root : scene->roots())
+      root->ForEachInHierarchy([](SceneObject& o) {
+        for (const auto& component : o.components()) {
+          if (auto* progress = dynamic_cast<Game::Scripts::Managers::PersistManager*>(component.get())) {
+            progress->data = progress->StartingRecord();
+            progress->SaveData();
+          }
+        }
+      });
+  SaveStore::Shared().Flush();
+  return Hand("");
 }
 
 // The screen (the game's drawing area) in pixels.

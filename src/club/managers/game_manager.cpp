@@ -6,13 +6,12 @@
 #include "club/characters/customer_controller.h"
 #include "platform/core/component_registry.h"
 #include "platform/content/rule_context.h"
-#include "platform/format/number_format.h"
 #include "progress/persist_manager.h"
 
 namespace Game::Scripts::Managers {
 
 void GameManager::OnUpdate() {
-  if (tarmac::Text* label = moneyText.Get()) label->text = tarmac::FormatFloat(static_cast<float>(PersistManager::Instance().Money()));
+  if (tarmac::Text* label = moneyText.Get()) label->SetNumber("", PersistManager::Instance().Money());
 }
 
 namespace {

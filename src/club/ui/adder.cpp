@@ -4,7 +4,6 @@
 #include "platform/core/component_registry.h"
 #include "platform/content/rule_context.h"
 #include "platform/engine/engine.h"
-#include "platform/format/number_format.h"
 #include "platform/core/random.h"
 #include "progress/persist_manager.h"
 
@@ -66,7 +65,7 @@ void Adder::SeekCostMoney() {
   const Settings::GameSettings* settings = GameManager::Instance().settings.Get();
   if (!settings) return;
   upgradeCost = PersistManager::Instance().AddButtonCostIndex() * settings->addPeopleCostMultiplier;
-  SetCostText(tarmac::FormatFloat(upgradeCost));
+  if (tarmac::Text* label = costText.Get()) label->SetNumber("", upgradeCost);
 }
 
 namespace {

@@ -4,7 +4,6 @@
 #include "club/settings/saved_step.h"
 #include "platform/core/component_registry.h"
 #include "platform/content/rule_context.h"
-#include "platform/format/number_format.h"
 #include "progress/persist_manager.h"
 
 namespace Game::Scripts::UI {
@@ -55,7 +54,7 @@ void Incomer::SeekCostText(int index) {
   if (at < 0) return;
   const int price = settings->incomeMultiplierCost[static_cast<size_t>(at)];
   upgradeCost = static_cast<float>(price);
-  SetCostText(tarmac::FormatInt(price));
+  if (tarmac::Text* label = costText.Get()) label->SetWholeNumber("", price);
 }
 
 void Incomer::CheckMaxMoney() {

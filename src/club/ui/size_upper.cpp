@@ -5,7 +5,6 @@
 #include "platform/core/component_registry.h"
 #include "platform/content/rule_context.h"
 #include "platform/engine/engine.h"
-#include "platform/format/number_format.h"
 #include "platform/tween/tween.h"
 #include "progress/persist_manager.h"
 
@@ -75,7 +74,9 @@ void SizeUpper::CreateCabinet(int index) {
     ScaleUpCabinet(index, tarmac::Vector3::One(), cabinet->duration, true);
 }
 
-void SizeUpper::SeekCostText(int cost) { SetCostText(tarmac::FormatInt(cost)); }
+void SizeUpper::SeekCostText(int cost) {
+  if (tarmac::Text* label = costText.Get()) label->SetWholeNumber("", cost);
+}
 
 void SizeUpper::ScaleUpCabinet(int index, tarmac::Vector3 scale, float duration, bool active) {
   Cabinets::Cabinet* cabinet = CabinetAt(index);

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "foundation/events/listeners/game_event_listener.h"
 #include "foundation/events/void.h"
 #include "platform/core/asset.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_object.h"
 
@@ -30,6 +32,18 @@ class BaseEvent : public tarmac::Asset {
   // unregister itself (or others) during the raise; entries that are gone are skipped, and
   // listeners registered during the raise are not called by it.
   void Raise(T item) {
+    // A listener whose response raises this channel again (a scene can bind that) would raise
+    // it without end: past a few levels the raise is dropped, with a word.
+    if (raising_ >= kMaxNestedRaises) {
+      tarmac::Log::Error("channel '" + name() + "' is raised again from its own listeners more than " +
+                         std::to_string(kMaxNestedRaises) + " levels deep; that raise is dropped");
+      return;
+    }
+    struct Nesting {
+      int& depth;
+      explicit Nesting(int& d) : depth(++d) {}
+      ~Nesting() { --depth; }
+    } nesting(raising_);
     const int n = static_cast<int>(_eventListeners.size());
     for (int i = n - 1; i >= 0; --i) {
       if (i >= static_cast<int>(_eventListeners.size())) continue;
@@ -58,6 +72,8 @@ class BaseEvent : public tarmac::Asset {
     return std::find_if(_eventListeners.begin(), _eventListeners.end(), [&](const Entry& e) { return e.listener == &l; });
   }
   std::vector<Entry> _eventListeners;
+  static constexpr int kMaxNestedRaises = 16;
+  int raising_ = 0;  // raises of this channel under way (nested)
 };
 
 class VoidEvent : public BaseEvent<Void> {

@@ -30,12 +30,19 @@ struct ObjectPoolItem {
 class ObjectPooler : public tarmac::Component {
   TARMAC_COMPONENT(ObjectPooler)
 
+  // Content bounds: copies of one item, and scene objects one pool makes when it is created (the
+  // objects of every copy, and those the pools inside the copies make). A pool never makes more,
+  // whatever it holds.
+  static constexpr int kMaxAmount = 1000;
+  static constexpr int kMaxObjectsAtCreation = 10000;
+
   static inline tarmac::Ref<ObjectPooler> SharedInstance;
 
   std::vector<ObjectPoolItem> itemsToPool;  // scene-configured; position = pool index
 
   // An inactive copy of item `index` (the caller activates and places it), or null when none
-  // is free and the item may not grow. Throws std::out_of_range for an index outside the items.
+  // is free and the item may not grow (or its template is gone). Throws std::out_of_range for an
+  // index outside the items (a caller's error; content rules keep content from causing it).
   tarmac::SceneObject* GetPooledObject(int index);
   // The copy list of item `index` itself. Throws std::out_of_range outside the items.
   std::vector<tarmac::Ref<tarmac::SceneObject>>& GetAllPooledObjects(int index);
@@ -43,6 +50,12 @@ class ObjectPooler : public tarmac::Component {
   int AddObject(tarmac::Ref<tarmac::SceneObject> GO, int amt, bool exp);
   // Builds and appends the copy list of item `index`.
   void ObjectPoolItemToPooledObject(int index);
+
+  // The scene objects a pool with `items` makes when it is created, counting those the pools
+  // inside its copies make; stops counting past `limit`. `endless` is set when a template's
+  // copy would copy that template again (the count is then past the limit).
+  static long long ObjectsAtCreation(const std::vector<ObjectPoolItem>& items, long long limit,
+                                     bool* endless = nullptr);
 
   void OnCreate() override;
 

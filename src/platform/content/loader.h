@@ -10,6 +10,7 @@
 //   if (!engine.LoadScene("airport")) for (auto& p : content->lastProblems()) ...;
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,9 +42,18 @@ struct ContentReport {
 
 class ContentLoader {
  public:
+  // Limits on what a file may hold; going past one is a problem (docs/content.md).
+  static constexpr size_t kMaxFileBytes = size_t{16} << 20;  // 16 MiB per file
+  static constexpr int kMaxObjectDepth = 64;  // levels of children in an object tree
+  static constexpr int kMaxValueDepth = 64;   // levels of lists and objects in a field's value
+  static constexpr int kMaxFileDepth = 256;   // levels of lists and objects in a whole file
+
   // Reads a whole file, or nothing when it cannot be read. The native default reads from
   // disk; the browser build replaces it (bundled files or files served with the page).
   using FileReader = std::function<std::optional<std::string>(const std::string& path)>;
+  // A regular file of at most kMaxFileBytes, read with that bound; a folder, pipe or device is
+  // refused without waiting on it. The default reader: files named by content must also lie
+  // inside the assets folder once links are resolved (the loader checks that itself).
   static std::optional<std::string> ReadFromDisk(const std::string& path);
 
   explicit ContentLoader(std::string assetsRoot);
@@ -97,10 +107,19 @@ class ContentLoader {
   ContentReport RunScene(std::string_view text, std::string file, std::string name, Scene& into, bool keep);
   ContentReport LoadByName(ContentKind kind, std::string_view name);
   void Finish(const ContentReport& report, bool log);
+  struct FileText {
+    std::optional<std::string> text;
+    std::string why;       // when there is no text
+    bool missing = false;  // there is no such file
+  };
+  // A file through the reader, within the size bound; `named` files (paths made from content
+  // names) must lie inside the assets folder.
+  FileText Read(const std::string& path, bool named) const;
 
   std::string root_;
   AssetRegistry assets_;
   FileReader reader_;
+  bool diskReader_ = true;  // reader_ is ReadFromDisk: the loader reads with every check itself
   std::vector<ContentProblem> lastProblems_;
 };
 

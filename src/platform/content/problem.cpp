@@ -1,5 +1,7 @@
 #include "platform/content/problem.h"
 
+#include "platform/core/log.h"
+
 namespace tarmac {
 
 std::string ContentProblem::ToString() const {
@@ -8,7 +10,8 @@ std::string ContentProblem::ToString() const {
   if (!object.empty()) out += ": " + object;
   if (!field.empty()) out += ": " + field;
   out += ": " + message;
-  return out;
+  // Names and strings from content may hold anything: never raw control characters or NULs.
+  return PrintableText(out);
 }
 
 }  // namespace tarmac

@@ -18,7 +18,8 @@ struct ContentProblem {
   int line = 0;        // 1-based; 0 when unknown
   int column = 0;
 
-  // "file:line:column: message" or "file: object: field: message" (empty parts left out).
+  // "file:line:column: message" or "file: object: field: message" (empty parts left out), with
+  // control characters and bytes that are not UTF-8 escaped (PrintableText, log.h).
   std::string ToString() const;
 };
 

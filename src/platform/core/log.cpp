@@ -34,18 +34,64 @@ LogState& State() {
 
 void WriteConsole(const LogLine& line) {
 #ifdef __EMSCRIPTEN__
-  std::string text = std::string(LogLevelName(line.level)) + ": " + line.text;
+  std::string text = std::string(LogLevelName(line.level)) + ": " + PrintableText(line.text);
   switch (line.level) {
     case LogLevel::Info: emscripten_log(EM_LOG_CONSOLE, "%s", text.c_str()); break;
     case LogLevel::Warning: emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "%s", text.c_str()); break;
     default: emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "%s", text.c_str()); break;
   }
 #else
-  std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(line.level)).c_str(), line.text.c_str());
+  std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(line.level)).c_str(), PrintableText(line.text).c_str());
 #endif
 }
 
+// The length of the UTF-8 sequence starting at s[i] (1 to 4), or 0 when it is not one.
+size_t Utf8Length(std::string_view s, size_t i) {
+  auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  auto cont = [&](size_t k) { return k < s.size() && (at(k) & 0xC0) == 0x80; };
+  unsigned char c = at(i);
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return cont(i + 1) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (!cont(i + 1) || !cont(i + 2)) return 0;
+    if (c == 0xE0 && at(i + 1) < 0xA0) return 0;  // overlong
+    if (c == 0xED && at(i + 1) >= 0xA0) return 0;  // surrogates
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (!cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return 0;
+    if (c == 0xF0 && at(i + 1) < 0x90) return 0;
+    if (c == 0xF4 && at(i + 1) >= 0x90) return 0;
+    return 4;
+  }
+  return 0;
+}
+
 }  // namespace
+
+std::string PrintableText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  char buf[8];
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t n = Utf8Length(text, i);
+    if (n == 0) {
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+      i++;
+    } else if (c < 0x20 || c == 0x7F || (n == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)) {
+      const unsigned code = n == 1 ? c : static_cast<unsigned char>(text[i + 1]);  // C1: U+0080 to U+009F
+      std::snprintf(buf, sizeof buf, "\\u%04x", code);
+      out += buf;
+      i += n;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
 
 std::string_view LogLevelName(LogLevel level) {
   switch (level) {

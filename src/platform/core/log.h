@@ -19,6 +19,11 @@ namespace tarmac {
 
 enum class LogLevel { Info, Warning, Error, Exception };
 
+// `text` made safe to show on a terminal or console: control characters (C0, DEL and C1) as
+// \u00XX and bytes that are not UTF-8 as \xNN; everything else, markup included, unchanged.
+// The console sink writes every line through it; content problems too.
+std::string PrintableText(std::string_view text);
+
 std::string_view LogLevelName(LogLevel level);
 
 struct LogLine {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -33,14 +34,23 @@ constexpr OpArgKind ArgKindOf() {
   else if constexpr (std::is_same_v<D, float>) return OpArgKind::Float;
   else return OpArgKind::String;
 }
-// Reads the argument, converting between number kinds; a missing one reads as zero/empty.
+// Reads the argument, converting between number kinds (floats saturate into ints); a missing
+// one reads as zero/empty.
 template <class A>
 std::decay_t<A> ArgAs(const OpArg& a) {
   using D = std::decay_t<A>;
   if (auto* v = std::get_if<D>(&a)) return *v;
   if constexpr (std::is_arithmetic_v<D>) {
     if (auto* i = std::get_if<int>(&a)) return static_cast<D>(*i);
-    if (auto* f = std::get_if<float>(&a)) return static_cast<D>(*f);
+    if (auto* f = std::get_if<float>(&a)) {
+      // A float beyond an int's range (or not a number) would be undefined: it saturates.
+      if constexpr (std::is_integral_v<D> && !std::is_same_v<D, bool>) {
+        if (!(*f == *f)) return D{};
+        if (*f >= static_cast<float>(std::numeric_limits<D>::max())) return std::numeric_limits<D>::max();
+        if (*f <= static_cast<float>(std::numeric_limits<D>::lowest())) return std::numeric_limits<D>::lowest();
+      }
+      return static_cast<D>(*f);
+    }
     if (auto* b = std::get_if<bool>(&a)) return static_cast<D>(*b);
   }
   return D{};

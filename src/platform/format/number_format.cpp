@@ -46,4 +46,49 @@ std::string FormatFloat(float value) {
 
 std::string FormatInt(std::int64_t value) { return std::to_string(value); }
 
+std::string CompactSuffix(int thousands) {
+  switch (thousands) {
+    case 0: return "";
+    case 1: return "K";
+    case 2: return "M";
+    case 3: return "B";
+    case 4: return "T";
+  }
+  int k = thousands - 5;  // a double ends below 1000^103, well inside two letters
+  return {static_cast<char>('a' + k / 26 % 26), static_cast<char>('a' + k % 26)};
+}
+
+namespace {
+// `value` (>= 0) with `decimals` decimals, trailing zeros and a bare point dropped.
+std::string Fixed(double value, int decimals) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  std::string s = buf;
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  return s;
+}
+}  // namespace
+
+std::string FormatCompact(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  std::string sign = value < 0 ? "-" : "";
+  double a = std::fabs(value);
+  double cents = std::round(a * 100) / 100;
+  if (cents < 1000) return cents == 0 ? "0" : sign + Fixed(cents, 2);
+  // a = mantissa x 1000^thousands with 1 <= mantissa < 1000, then three significant digits.
+  int thousands = static_cast<int>(std::floor(std::log10(a) / 3));
+  double mantissa = a / std::pow(1000.0, thousands);
+  if (mantissa >= 1000) mantissa /= 1000, thousands++;
+  if (mantissa < 1) mantissa *= 1000, thousands--;
+  int decimals = mantissa >= 100 ? 0 : mantissa >= 10 ? 1 : 2;
+  double scale = std::pow(10.0, decimals);
+  double rounded = std::round(mantissa * scale) / scale;
+  if (rounded >= 1000) rounded = 1, decimals = 2, thousands++;  // 999.5K reads 1M
+  return sign + Fixed(rounded, decimals) + CompactSuffix(thousands);
+}
+
 }  // namespace tarmac

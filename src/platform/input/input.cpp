@@ -7,7 +7,8 @@ namespace tarmac {
 namespace {
 constexpr std::pair<Key, std::string_view> kKeyNames[] = {
     {Key::Space, "Space"},   {Key::LeftControl, "LeftControl"}, {Key::RightControl, "RightControl"},
-    {Key::Escape, "Escape"}, {Key::Return, "Return"},
+    {Key::Escape, "Escape"}, {Key::Return, "Return"},           {Key::LeftArrow, "LeftArrow"},
+    {Key::RightArrow, "RightArrow"},
 };
 }  // namespace
 

@@ -31,9 +31,10 @@
 namespace tarmac {
 
 enum class PointerPhase { Down, Move, Up, Stationary };  // Stationary: a held touch without news
-enum class Key { Space, LeftControl, RightControl, Escape, Return, Other };
+enum class Key { Space, LeftControl, RightControl, Escape, Return, LeftArrow, RightArrow, Other };
 
-// "Space", "LeftControl", "RightControl", "Escape", "Return"; empty for any other name.
+// "Space", "LeftControl", "RightControl", "Escape", "Return", "LeftArrow", "RightArrow"; empty for
+// any other name.
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
@@ -77,6 +78,9 @@ class Input {
   bool GetPointer() const { return held_ || down_; }
   bool GetPointerDown() const { return down_; }   // went down this frame
   bool GetPointerUp() const { return up_; }       // went up this frame (both can be true)
+  // Pressed at the end of this frame: false after a press and a release within the frame, true
+  // after a release and a new press within it.
+  bool IsPointerHeld() const { return held_; }
   Vector2 pointerPosition() const { return position_; }
   bool IsPointerOverUi() const { return overUi_; }
   const std::vector<Touch>& touches() const { return touches_; }

@@ -12,25 +12,7 @@ namespace tarmac {
 using namespace savebytes;
 
 namespace {
-
 using L = SaveFileLayout;
-
-// A file name as it can be shown in a message, control characters escaped.
-std::string Printable(std::string_view name) {
-  std::string out;
-  for (char c : name) {
-    auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", u);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 SaveStore::SaveStore(std::unique_ptr<SaveBackend> backend, SaveStoreOptions options)
@@ -83,8 +65,8 @@ bool SaveStore::Save(std::string_view key, const SaveRecord& record, std::string
 
 bool SaveStore::SaveEncoded(std::string_view key, std::string_view encodedRecord, std::string_view file) {
   if (!IsWellFormedSaveRecord(encodedRecord)) {
-    Log::Error("refused to save a malformed record under \"" + Printable(key) + "\" in save file \"" +
-               Printable(file) + "\"");
+    Log::Error("refused to save a malformed record under \"" + PrintableText(key) + "\" in save file \"" +
+               PrintableText(file) + "\"");
     return false;
   }
   return Store(key, file, &AppendBytes, &encodedRecord);
@@ -206,7 +188,7 @@ SaveStore::FileState& SaveStore::State(std::string_view file) {
 void SaveStore::OpenState(FileState& state) {
   std::string why;
   if (!IsPlainSaveName(state.name, &why)) {
-    Log::Error("save file name \"" + Printable(state.name) + "\" refused: " + why +
+    Log::Error("save file name \"" + PrintableText(state.name) + "\" refused: " + why +
                "; what is saved under it is kept in memory only");
     state.mode = Mode::Refused;
     return;

@@ -45,9 +45,11 @@ class Door : public tarmac::Component {
   // UpdateText() then UpdateTexture().
   void OnEditorEdit() override;
 
- private:
-  // True once the door has been passed or faded: a used door ignores the player.
+  // True once the door has been passed or faded: a used door ignores the player. Read-only
+  // from outside (a demo's tally reads it); only the doors set it.
   bool IsTrigger() const { return _isTrigger; }
+
+ private:
   void IsTrigger(bool value) { _isTrigger = value; }
 
   void UpdateVisuals();

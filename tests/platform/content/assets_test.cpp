@@ -8,14 +8,9 @@
 using namespace tarmac;
 using namespace content_test;
 using tarmac::testing::EngineTest;
+using tarmac::testing::ProblemLines;
 
 namespace {
-
-std::string Dump(const std::vector<ContentProblem>& problems) {
-  std::string s;
-  for (auto& p : problems) s += "  " + p.ToString() + "\n";
-  return s;
-}
 
 class ContentAssetsTest : public EngineTest {
  protected:
@@ -23,12 +18,12 @@ class ContentAssetsTest : public EngineTest {
 };
 
 TEST_F(ContentAssetsTest, AnAssetSharedByTwoScenesIsOneObject) {
-  ASSERT_NE(engine.LoadScene("first"), nullptr) << Dump(content->lastProblems());
+  ASSERT_NE(engine.LoadScene("first"), nullptr) << ProblemLines(content->lastProblems());
   ContentChannel* ping = engine.FindObjectOfType<ContentProbe>()->channel.Get();
   ASSERT_NE(ping, nullptr);
   ping->value = 99;  // run-time state lives with the asset, across scene loads
 
-  ASSERT_NE(engine.LoadScene("second"), nullptr) << Dump(content->lastProblems());
+  ASSERT_NE(engine.LoadScene("second"), nullptr) << ProblemLines(content->lastProblems());
   auto* user2 = engine.FindObjectOfType<ContentProbe>();
   ASSERT_NE(user2, nullptr);
   EXPECT_EQ(user2->gameObject().name(), "User2");
@@ -39,7 +34,7 @@ TEST_F(ContentAssetsTest, AnAssetSharedByTwoScenesIsOneObject) {
 
 TEST_F(ContentAssetsTest, LoadingASecondSceneKeepsObjectsMarkedToSurviveSceneLoads) {
   int creates = ContentKeeper::creates;
-  ASSERT_NE(engine.LoadScene("first"), nullptr) << Dump(content->lastProblems());
+  ASSERT_NE(engine.LoadScene("first"), nullptr) << ProblemLines(content->lastProblems());
   Run(1);
   EXPECT_EQ(ContentKeeper::creates, creates + 1);
   auto* keeper = engine.FindObjectOfType<ContentKeeper>();
@@ -47,7 +42,7 @@ TEST_F(ContentAssetsTest, LoadingASecondSceneKeepsObjectsMarkedToSurviveSceneLoa
   Ref<ContentKeeper> kept(keeper);
   Ref<SceneObject> user(engine.FindObjectOfType<ContentProbe>()->gameObject());
 
-  ASSERT_NE(engine.LoadScene("second"), nullptr) << Dump(content->lastProblems());
+  ASSERT_NE(engine.LoadScene("second"), nullptr) << ProblemLines(content->lastProblems());
   Run(1);
   EXPECT_TRUE(kept) << "the kept object survives";
   EXPECT_FALSE(user) << "the rest of the first scene is gone";
@@ -58,7 +53,7 @@ TEST_F(ContentAssetsTest, LoadingASecondSceneKeepsObjectsMarkedToSurviveSceneLoa
 
 TEST_F(ContentAssetsTest, ATemplateInstantiatedTwiceGivesIndependentCopies) {
   ObjectTemplate* popup = content->LoadTemplate("templates/popup");
-  ASSERT_NE(popup, nullptr) << Dump(content->lastProblems());
+  ASSERT_NE(popup, nullptr) << ProblemLines(content->lastProblems());
   SceneObject& root = *popup->root();
   EXPECT_EQ(root.name(), "Popup");
   EXPECT_EQ(popup->name(), "popup");
@@ -93,7 +88,7 @@ TEST_F(ContentAssetsTest, ATemplateInstantiatedTwiceGivesIndependentCopies) {
 
 TEST_F(ContentAssetsTest, LoadAssetGivesTheSameObjectEveryTime) {
   auto* table = content->LoadAsset<ContentTable>("tables/Settings");
-  ASSERT_NE(table, nullptr) << Dump(content->lastProblems());
+  ASSERT_NE(table, nullptr) << ProblemLines(content->lastProblems());
   EXPECT_EQ(table->prices, (std::vector<int>{10, 20, 40}));
   EXPECT_FLOAT_EQ(table->multiplier, 2.5f);
   EXPECT_EQ(content->LoadAsset("tables/Settings"), table);
@@ -119,7 +114,7 @@ class ContentValidateTest : public EngineTest {
 TEST_F(ContentValidateTest, ValidatingKeepsNothingAndLeavesTheRunningEngineAlone) {
   int creates = ContentTarget::creates;
   ContentReport r = loader.Validate(Path("scenes/every_field.scene.json"));
-  ASSERT_TRUE(r.ok()) << Dump(r.problems);
+  ASSERT_TRUE(r.ok()) << ProblemLines(r.problems);
   EXPECT_EQ(r.kind, ContentKind::Scene);
   EXPECT_EQ(r.objects, 5);
   EXPECT_EQ(r.filesRead, 4) << "the scene, Ping, Pong and the popup template";
@@ -134,7 +129,7 @@ TEST_F(ContentValidateTest, ValidatingRunsTheEditorEditStepOfEveryComponent) {
   ContentReport r = loader.ValidateText(
       R"({"name": "T", "components": [{"type": "ContentProbe"}], "children": [{"name": "c", "components": [{"type": "ContentProbe"}]}]})",
       Path("templates/t.template.json"), ContentKind::Template);
-  ASSERT_TRUE(r.ok()) << Dump(r.problems);
+  ASSERT_TRUE(r.ok()) << ProblemLines(r.problems);
   EXPECT_EQ(r.kind, ContentKind::Template);
   EXPECT_EQ(r.objects, 2);
   EXPECT_EQ(r.components, 2);
@@ -148,10 +143,10 @@ TEST_F(ContentValidateTest, ValidatingRunsTheEditorEditStepOfEveryComponent) {
 
 TEST_F(ContentValidateTest, ValidatesTemplateAndAssetFilesByTheirSuffix) {
   ContentReport t = loader.Validate(Path("templates/popup.template.json"));
-  EXPECT_TRUE(t.ok()) << Dump(t.problems);
+  EXPECT_TRUE(t.ok()) << ProblemLines(t.problems);
   EXPECT_EQ(t.kind, ContentKind::Template);
   ContentReport a = loader.Validate(Path("tables/Settings.asset.json"));
-  EXPECT_TRUE(a.ok()) << Dump(a.problems);
+  EXPECT_TRUE(a.ok()) << ProblemLines(a.problems);
   EXPECT_EQ(a.assetType, "ContentTable");
   ContentReport b = loader.Validate(Path("channels/Broken.asset.json"));
   ASSERT_EQ(b.problems.size(), 1u);

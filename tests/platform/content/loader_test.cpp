@@ -11,6 +11,7 @@
 using namespace tarmac;
 using namespace content_test;
 using tarmac::testing::EngineTest;
+using tarmac::testing::ProblemLines;
 
 namespace {
 
@@ -33,12 +34,6 @@ class MemoryContentTest : public EngineTest {
   ContentLoader loader{"mem"};
 };
 
-std::string Dump(const std::vector<ContentProblem>& problems) {
-  std::string s;
-  for (auto& p : problems) s += "  " + p.ToString() + "\n";
-  return s;
-}
-
 // A scene of one object "A" with a probe whose fields are `fields`, then `more` objects.
 std::string Probe(const std::string& fields, const std::string& more = "") {
   return R"({"objects": [{"name": "A", "components": [{"type": "ContentProbe", "fields": )" + fields + "}]}" + more + "]}";
@@ -53,7 +48,7 @@ class ContentFieldTest : public EngineTest {
 
 TEST_F(ContentFieldTest, EveryFieldKindIsSetFromTheSceneFile) {
   ContentReport r = loader.LoadScene("every_field", scene);
-  ASSERT_TRUE(r.ok()) << Dump(r.problems);
+  ASSERT_TRUE(r.ok()) << ProblemLines(r.problems);
   EXPECT_EQ(r.objects, 5);
   EXPECT_EQ(r.components, 3);
 
@@ -124,7 +119,7 @@ TEST_F(ContentFieldTest, EveryFieldKindIsSetFromTheSceneFile) {
 
 TEST_F(ContentFieldTest, FieldsContentDoesNotNameKeepTheirConstructorValues) {
   ContentReport r = loader.LoadScene("first", scene);
-  ASSERT_TRUE(r.ok()) << Dump(r.problems);
+  ASSERT_TRUE(r.ok()) << ProblemLines(r.problems);
   auto* p = engine.FindObjectOfType<ContentProbe>();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->count, 3);
@@ -136,7 +131,7 @@ TEST_F(ContentFieldTest, FieldsContentDoesNotNameKeepTheirConstructorValues) {
 TEST_F(MemoryContentTest, OtherWaysToWriteAValue) {
   ContentReport r = Load(Probe(R"({"turn": [0, 0, 0.7071068, 0.7071068], "tint": [0.5, 0.25, 1], "count": 3.0,
                                   "speed": 2, "other": null, "points": [null]})"));
-  ASSERT_TRUE(r.ok()) << Dump(r.problems);
+  ASSERT_TRUE(r.ok()) << ProblemLines(r.problems);
   auto* p = scene.Find("A")->GetComponent<ContentProbe>();
   EXPECT_TRUE(ApproxEqual(p->turn, Quaternion::Euler(0, 0, 90))) << "a quaternion [x, y, z, w]";
   EXPECT_EQ(p->tint, Color(0.5f, 0.25f, 1, 1)) << "alpha defaults to 1";
@@ -162,7 +157,7 @@ TEST_F(MemoryContentTest, ReferencesResolveWhateverTheOrderInTheFile) {
     Scene& s = engine.CreateScene("order");
     std::string text = "{\"objects\": [" + order[0] + "," + order[1] + "," + order[2] + "]}";
     ContentReport r = loader.LoadSceneText(text, "mem/scenes/order.scene.json", s);
-    ASSERT_TRUE(r.ok()) << Dump(r.problems);
+    ASSERT_TRUE(r.ok()) << ProblemLines(r.problems);
     auto* p = s.Find("Holder")->GetComponent<ContentProbe>();
     EXPECT_EQ(p->other.Get(), s.Find("Late/Inner"));
     EXPECT_EQ(p->target.Get(), s.Find("Early")->GetComponent<ContentTarget>());
@@ -179,7 +174,7 @@ TEST_F(MemoryContentTest, AComponentReferenceMayNameAComponentOfATemplate) {
   files["mem/templates/T.template.json"] = R"({"name": "T", "components": [{"type": "ContentProbe"}, {"type": "ContentTarget"}]})";
   ContentReport r = Load(R"({"objects": [{"name": "U", "components": [{"type": "ContentProbe", "fields": {
       "target": {"template": "templates/T"}, "targets": [{"template": "templates/T", "component": "ContentTarget"}]}}]}]})");
-  ASSERT_TRUE(r.ok()) << Dump(r.problems);
+  ASSERT_TRUE(r.ok()) << ProblemLines(r.problems);
   SceneObject* root = loader.assets().FindTemplate("templates/T")->root();
   auto* p = scene.Find("U")->GetComponent<ContentProbe>();
   EXPECT_EQ(p->target.Get(), root->GetComponent<ContentTarget>());
@@ -192,7 +187,7 @@ TEST_F(MemoryContentTest, AssetsThatNameEachOtherLoadOnceEach) {
   files["mem/channels/A.asset.json"] = R"({"type": "ContentChannel", "fields": {"value": 1, "next": {"asset": "channels/B"}}})";
   files["mem/channels/B.asset.json"] = R"({"type": "ContentChannel", "fields": {"value": 2, "next": {"asset": "channels/A"}}})";
   ContentReport r = Load(R"({"objects": [{"name": "U", "components": [{"type": "ContentProbe", "fields": {"channel": {"asset": "channels/B"}}}]}]})");
-  ASSERT_TRUE(r.ok()) << Dump(r.problems);
+  ASSERT_TRUE(r.ok()) << ProblemLines(r.problems);
   auto* a = loader.assets().Find<ContentChannel>("channels/A");
   auto* b = loader.assets().Find<ContentChannel>("channels/B");
   ASSERT_TRUE(a && b);
@@ -314,7 +309,7 @@ TEST_P(ContentProblemTest, ReportsTheProblemWithFileObjectAndField) {
   const ProblemCase& c = GetParam();
   for (auto& [path, text] : c.extraFiles) files[path] = text;
   ContentReport r = Load(c.scene);
-  ASSERT_EQ(r.problems.size(), c.count) << Dump(r.problems);
+  ASSERT_EQ(r.problems.size(), c.count) << ProblemLines(r.problems);
   if (c.count == 0) return;
   std::string file = c.file.empty() ? "mem/scenes/case.scene.json" : c.file;
   bool found = false;
@@ -326,7 +321,7 @@ TEST_P(ContentProblemTest, ReportsTheProblemWithFileObjectAndField) {
     }
   }
   EXPECT_TRUE(found) << "expected " << file << ": " << c.object << ": " << c.field << ": ..." << c.fragment << "...\ngot:\n"
-                     << Dump(r.problems);
+                     << ProblemLines(r.problems);
   EXPECT_TRUE(scene.roots().empty()) << "nothing of a file with problems stays in the scene";
   EXPECT_EQ(loader.assets().size(), 0u) << "nothing a failed load read is kept";
 }
@@ -343,7 +338,7 @@ TEST_F(MemoryContentTest, ReportsEveryProblemOfAFileAtOnceInFileOrder) {
       {"name": "A", "components": [{"type": "Nope"}]},
       {"name": "B", "components": [{"type": "ContentProbe", "fields": {"count": 1.5, "other": {"object": "C"}}}]},
       {"name": "D", "tag": 4}]})");
-  ASSERT_EQ(r.problems.size(), 4u) << Dump(r.problems);
+  ASSERT_EQ(r.problems.size(), 4u) << ProblemLines(r.problems);
   EXPECT_EQ(r.problems[0].object, "A");
   EXPECT_EQ(r.problems[1].object, "D") << "object keys are read while building; field values after";
   EXPECT_EQ(r.problems[2].field, "ContentProbe.count");
@@ -359,13 +354,18 @@ TEST_F(MemoryContentTest, MalformedJsonGivesLineAndColumn) {
 }
 
 TEST_F(MemoryContentTest, DeeplyNestedObjectsAreAProblemNotACrash) {
-  std::string text = "{\"objects\": [";
-  for (int i = 0; i < 300; ++i) text += "{\"name\": \"n\", \"children\": [";
-  for (int i = 0; i < 300; ++i) text += "]}";
-  text += "]}";
-  ContentReport r = Load(text);
-  ASSERT_EQ(r.problems.size(), 1u) << Dump(r.problems);
-  EXPECT_NE(r.problems[0].message.find("nested more than 128 levels"), std::string::npos);
+  // 100 levels of children fit in a file's 256 levels of JSON but not in an object tree; 300
+  // do not even parse.
+  for (auto [levels, expected] : {std::pair{100, "objects are nested more than 64 levels deep"},
+                                  std::pair{300, "lists and objects nest more than 256 levels deep"}}) {
+    std::string text = "{\"objects\": [";
+    for (int i = 0; i < levels; ++i) text += "{\"name\": \"n\", \"children\": [";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    text += "]}";
+    ContentReport r = Load(text);
+    ASSERT_EQ(r.problems.size(), 1u) << ProblemLines(r.problems);
+    EXPECT_NE(r.problems[0].message.find(expected), std::string::npos) << ProblemLines(r.problems);
+  }
 }
 
 // ------------------------------------------------------------------------------- a scene that does not start
@@ -382,7 +382,7 @@ TEST_F(ContentStartTest, ARuleProblemKeepsTheSceneFromStarting) {
   Scene* s = engine.LoadScene("ruled");
   Log::SetConsoleEnabled(true);
   EXPECT_EQ(s, nullptr);
-  ASSERT_EQ(content->lastProblems().size(), 2u) << Dump(content->lastProblems());
+  ASSERT_EQ(content->lastProblems().size(), 2u) << ProblemLines(content->lastProblems());
   EXPECT_EQ(content->lastProblems()[0].field, "ContentRuled.needed");
   EXPECT_EQ(content->lastProblems()[1].message, "needs at least 2 entries, has 1");
   EXPECT_EQ(content->lastProblems()[1].object, "Spawner");
@@ -398,13 +398,13 @@ TEST_F(ContentStartTest, AProblemInANamedAssetKeepsTheSceneFromStartingAndKeepsN
   Log::SetConsoleEnabled(false);
   EXPECT_EQ(engine.LoadScene("broken_asset"), nullptr);
   Log::SetConsoleEnabled(true);
-  ASSERT_EQ(content->lastProblems().size(), 1u) << Dump(content->lastProblems());
+  ASSERT_EQ(content->lastProblems().size(), 1u) << ProblemLines(content->lastProblems());
   EXPECT_NE(content->lastProblems()[0].file.find("channels/Broken.asset.json"), std::string::npos);
   EXPECT_EQ(content->lastProblems()[0].field, "ContentChannel.value");
   EXPECT_EQ(content->assets().size(), 0u);
 
   Scene* s = engine.LoadScene("first");
-  ASSERT_NE(s, nullptr) << Dump(content->lastProblems());
+  ASSERT_NE(s, nullptr) << ProblemLines(content->lastProblems());
   EXPECT_TRUE(content->lastProblems().empty());
   EXPECT_NE(content->assets().Find("channels/Ping"), nullptr);
   EXPECT_NE(content->assets().Find("channels/Pong"), nullptr) << "named by Ping";

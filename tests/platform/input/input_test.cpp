@@ -44,8 +44,17 @@ TEST_F(InputTest, ATapWithinOneFrameIsADownAnUpAndAPress) {
   EXPECT_TRUE(input.GetPointerDown());
   EXPECT_TRUE(input.GetPointerUp());
   EXPECT_TRUE(input.GetPointer()) << "a tap shorter than a frame still presses";
+  EXPECT_FALSE(input.IsPointerHeld()) << "but it ends the frame released";
   Run(1);
   EXPECT_FALSE(input.GetPointer() || input.GetPointerDown() || input.GetPointerUp());
+  // Released and pressed again within one frame: both edges, and held at the end.
+  input.PushPointer(PointerPhase::Down, {5, 5});
+  Run(1);
+  input.PushPointer(PointerPhase::Up, {5, 5});
+  input.PushPointer(PointerPhase::Down, {6, 6});
+  Run(1);
+  EXPECT_TRUE(input.GetPointerDown() && input.GetPointerUp());
+  EXPECT_TRUE(input.IsPointerHeld());
 }
 
 TEST_F(InputTest, ReleasesWithoutAPressAndRepeatedPressesAreIgnored) {
@@ -96,8 +105,11 @@ TEST_F(InputTest, KeysGoDownForOneFrameAndStayHeldUntilTheyGoUp) {
   input.PushKeyUp(Key::Space);
   Run(1);
   EXPECT_FALSE(input.GetKey(Key::Space));
-  EXPECT_EQ(KeyFromName("RightControl"), Key::RightControl);
+  for (Key k : {Key::Space, Key::LeftControl, Key::RightControl, Key::Escape, Key::Return, Key::LeftArrow, Key::RightArrow})
+    EXPECT_EQ(KeyFromName(KeyName(k)), k) << KeyName(k);
+  EXPECT_EQ(KeyFromName("LeftArrow"), Key::LeftArrow);
   EXPECT_FALSE(KeyFromName("F13"));
+  EXPECT_FALSE(KeyFromName("Other"));
 }
 
 // A screen with one button in the lower half and a label that takes no hits above it.

@@ -14,14 +14,14 @@
 
 using namespace tarmac;
 using namespace std::chrono_literals;
+using tarmac::testing::kFile;
+using tarmac::testing::kKey;
 using tarmac::testing::Progress;
 using tarmac::testing::ProgressLayout;
 using tarmac::testing::SameBits;
 
 namespace {
 
-constexpr const char* kKey = "PersistData";
-constexpr const char* kFile = "PersistData";
 constexpr const char* kWhere = "memory:PersistData";
 
 // The counter of a loaded progress record: 0 for the default, -1 for a mix of saves.

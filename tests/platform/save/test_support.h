@@ -16,6 +16,10 @@
 
 namespace tarmac::testing {
 
+// The key and file name the airport's record uses, which the store's tests save under.
+constexpr const char* kKey = "PersistData";
+constexpr const char* kFile = "PersistData";
+
 struct Progress {
   float money = 0;
   float addButtonCostIndex = 0;

@@ -9,13 +9,13 @@
 #include "platform/save/test_support.h"
 
 using namespace tarmac;
+using tarmac::testing::kFile;
+using tarmac::testing::kKey;
 using tarmac::testing::Progress;
 using tarmac::testing::ProgressLayout;
 
 namespace {
 
-constexpr const char* kKey = "PersistData";
-constexpr const char* kFile = "PersistData";
 const std::string kItem = "tarmac/save/PersistData";
 
 class WebSaveBackendTest : public ::testing::Test {

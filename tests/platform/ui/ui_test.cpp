@@ -112,6 +112,39 @@ TEST_F(UiTest, ElementsWithoutALayoutRectangleGetTheDefaultAndSizesNeverGoNegati
   EXPECT_FALSE(RectOf(squashed).Contains(RectOf(squashed).center()));
 }
 
+// The label's content picks how an amount reads: the compact format, or the general one.
+TEST_F(UiTest, LabelsWriteAmountsInTheFormatTheirContentChooses) {
+  auto& t = scene.CreateObject("price").AddComponent<Text>();
+  auto& popup = scene.CreateObject("popup").AddComponent<Text3D>();
+  struct Case {
+    bool compact;
+    float value;
+    std::int64_t whole;
+    const char* number;
+    const char* wholeNumber;
+  } cases[] = {
+      {false, 2637.021f, 1300, "$2637.021", "$1300"},
+      {true, 2637.021f, 1300, "$2.64K", "$1.3K"},
+      {false, 1e7f, 25, "$1E+07", "$25"},
+      {true, 1e7f, 25, "$10M", "$25"},
+      {false, -1.5f, -5, "$-1.5", "$-5"},
+      {true, -1.5f, -5, "-$1.5", "-$5"},  // the sign in front of the prefix
+      {true, -0.001f, 0, "$0", "$0"},
+  };
+  for (const Case& c : cases) {
+    t.compactNumbers = popup.compactNumbers = c.compact;
+    t.SetNumber("$", c.value);
+    EXPECT_EQ(t.text, c.number);
+    t.SetWholeNumber("$", c.whole);
+    EXPECT_EQ(t.text, c.wholeNumber);
+    popup.SetWholeNumber("$", c.whole);
+    EXPECT_EQ(popup.text, c.wholeNumber);
+  }
+  t.compactNumbers = false;
+  t.SetNumber("", 78.75999f);
+  EXPECT_EQ(t.text, "78.75999") << "without the choice, the general format as it is";
+}
+
 TEST_F(UiTest, TextOpacityIsTheAlphaOfItsColour) {
   auto& t = scene.CreateObject("popup").AddComponent<Text3D>();
   t.color = {1, 0.5f, 0, 1};

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <nlohmann/json.hpp>
-
 #include "platform/render/animator.h"
 #include "platform/ui/button.h"
 #include "platform/render/camera.h"
@@ -13,12 +11,13 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/text.h"
 #include "platform/render/trail.h"
+#include "content_edit.h"
 #include "platform/view/view.h"
 #include "test_support.h"
 
 using namespace tarmac;
 using tarmac::testing::EngineTest;
-using nlohmann::json;
+using tarmac::testing::Json;
 
 namespace {
 
@@ -80,23 +79,23 @@ class ViewTest : public EngineTest {
     img.SetFillAmount(0.3f);
   }
 
-  json Export() { return json::parse(ExportViewJson(engine)); }
+  Json Export() { return Json::Parse(ExportViewJson(engine)); }
 };
 
 TEST_F(ViewTest, AHeadlessReaderSeesEveryActiveElement) {
   Run(2);
-  json v = Export();
+  Json v = Export();
   EXPECT_EQ(v["v"], 1);
   EXPECT_EQ(v["frame"], 2);
-  EXPECT_EQ(v["screen"], json::parse("[1080,1920]"));
-  EXPECT_EQ(v["canvas"], json::parse("[1080,1920,1]"));
+  EXPECT_EQ(v["screen"], Json::Parse("[1080,1920]"));
+  EXPECT_EQ(v["canvas"], Json::Parse("[1080,1920,1]"));
 
-  const json& cam = v["camera"];
-  ASSERT_TRUE(cam.is_array());
+  const Json& cam = v["camera"];
+  ASSERT_TRUE(cam.IsArray());
   EXPECT_EQ(cam[2], 10);  // position y
   EXPECT_EQ(cam[8], 50);  // field of view
 
-  const json& rs = v["renderers"];
+  const Json& rs = v["renderers"];
   ASSERT_EQ(rs.size(), 2u) << "the inactive and the disabled renderer are left out";
   EXPECT_EQ(rs[0][0], cube->GetComponent<Renderer>()->InstanceId());
   EXPECT_EQ(rs[0][1], "Cube");
@@ -111,7 +110,7 @@ TEST_F(ViewTest, AHeadlessReaderSeesEveryActiveElement) {
 
   ASSERT_EQ(v["texts"].size(), 1u);
   EXPECT_EQ(v["texts"][0][1], "+25");
-  EXPECT_NEAR(v["texts"][0][15].get<double>(), 0.7, 1e-6);
+  EXPECT_NEAR(v["texts"][0][15].AsDouble(), 0.7, 1e-6);
   ASSERT_EQ(v["effects"].size(), 1u);
   EXPECT_EQ(v["effects"][0][1], "Sparkle");
   EXPECT_EQ(v["effects"][0][5], 1) << "played on awake";
@@ -120,7 +119,7 @@ TEST_F(ViewTest, AHeadlessReaderSeesEveryActiveElement) {
   ASSERT_EQ(v["trails"].size(), 1u);
   EXPECT_EQ(v["trails"][0][5], 0.5);
 
-  const json& ui = v["ui"];
+  const Json& ui = v["ui"];
   ASSERT_EQ(ui.size(), 3u);
   EXPECT_EQ(ui[0][0], button->InstanceId());
   EXPECT_EQ(ui[0][1], 0);
@@ -128,17 +127,17 @@ TEST_F(ViewTest, AHeadlessReaderSeesEveryActiveElement) {
   EXPECT_EQ(ui[0][3], 260);  // y
   EXPECT_EQ(ui[0][4], 400);  // width
   EXPECT_EQ(ui[0][6][0], "button");
-  EXPECT_TRUE(ui[0][7].is_null()) << "no text of its own";
+  EXPECT_TRUE(ui[0][7].IsNull()) << "no text of its own";
   EXPECT_EQ(ui[0][8], 0) << "a button that is not interactable";
   EXPECT_EQ(ui[1][0], label->InstanceId());
   EXPECT_EQ(ui[1][1], button->InstanceId()) << "the label sits in the button";
   EXPECT_EQ(ui[1][7][0], "$12");
-  EXPECT_TRUE(ui[1][8].is_null());
+  EXPECT_TRUE(ui[1][8].IsNull());
   EXPECT_EQ(ui[0][10], "Buy");
   EXPECT_EQ(ui[1][9], "") << "no action without a button";
   EXPECT_EQ(ui[1][10], "Price");
   EXPECT_EQ(ui[2][6][5], 1) << "filled";
-  EXPECT_NEAR(ui[2][6][7].get<double>(), 0.3, 1e-6);
+  EXPECT_NEAR(ui[2][6][7].AsDouble(), 0.3, 1e-6);
 }
 
 TEST_F(ViewTest, AButtonNamesTheOperationsItsClickIsBoundTo) {
@@ -157,14 +156,14 @@ TEST_F(ViewTest, AButtonNamesTheOperationsItsClickIsBoundTo) {
 }
 
 TEST_F(ViewTest, IdsStayTheSameFromFrameToFrameAndElementsComeAndGo) {
-  json first = Export();
+  Json first = Export();
   auto* anim = dancer->GetComponent<Animator>();
   anim->SetTrigger("Dance1");
   anim->SetTrigger("Dance1");
   cube->transform().SetPosition({4, 0, 0});
   button->GetComponent<Button>()->interactable = true;
   Run(1);
-  json second = Export();
+  Json second = Export();
   EXPECT_EQ(first["renderers"][0][0], second["renderers"][0][0]);
   EXPECT_EQ(second["renderers"][0][3], 4);
   EXPECT_EQ(second["animators"][0][2], "Dance1");
@@ -172,7 +171,7 @@ TEST_F(ViewTest, IdsStayTheSameFromFrameToFrameAndElementsComeAndGo) {
   EXPECT_EQ(second["ui"][0][8], 1);
 
   button->SetActive(false);
-  json third = Export();
+  Json third = Export();
   ASSERT_EQ(third["ui"].size(), 1u) << "the button and its label left the view";
   EXPECT_EQ(third["ui"][0][0], bar->InstanceId());
 }
@@ -180,7 +179,7 @@ TEST_F(ViewTest, IdsStayTheSameFromFrameToFrameAndElementsComeAndGo) {
 TEST_F(ViewTest, TheOutputAlwaysParses) {
   label->GetComponent<Text>()->text = "say \"hi\"\n\\ \x01 caf\xC3\xA9 bad\xFF\xC3";
   cube->transform().SetPosition({NAN, INFINITY, 1});
-  json v = Export();
+  Json v = Export();
   EXPECT_EQ(v["ui"][1][7][0], "say \"hi\"\n\\ \x01 caf\xC3\xA9 bad\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(v["renderers"][0][3], 0) << "non-finite numbers are written as 0";
   EXPECT_EQ(v["renderers"][0][5], 1);
@@ -188,7 +187,7 @@ TEST_F(ViewTest, TheOutputAlwaysParses) {
 
 TEST_F(ViewTest, WithoutACameraTheViewSaysSo) {
   scene.Find("Main Camera")->SetActive(false);
-  EXPECT_TRUE(Export()["camera"].is_null());
+  EXPECT_TRUE(Export()["camera"].IsNull());
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ export class Bursts {
       const before = this.effectCounts.get(e.id);
       // An effect seen for the first time while playing has just been started.
       if ((before === undefined && e.playing && e.playCount > 0) || (before !== undefined && e.playCount > before)) {
-        this.burst(e, camPos);
+        this.burstAt(toPos(e.position, new THREE.Vector3()), e.effect, camPos);
       }
       this.effectCounts.set(e.id, e.playCount);
     }
@@ -68,29 +68,29 @@ export class Bursts {
     });
   }
 
-  private burst(e: EffectView, camPos: THREE.Vector3) {
-    const n = 18;
-    const origin = toPos(e.position, new THREE.Vector3());
+  /** A burst at a point (three.js space); the palette follows `name`; `big` for a celebration. */
+  burstAt(origin: THREE.Vector3, name: string, camPos: THREE.Vector3, big = false): void {
+    const n = big ? 40 : 18;
     const size = Math.max(0.2, origin.distanceTo(camPos) * 0.05);
     const mat = new THREE.MeshLambertMaterial({ flatShading: true });
     const mesh = new THREE.InstancedMesh(this.geometry, mat, n);
     mesh.frustumCulled = false;
-    const name = e.effect.toLowerCase();
-    const palette = /money|coin|cash|gold/.test(name) ? [0xfacc15, 0xfde047, 0xf59e0b]
-      : /smoke|dust|puff/.test(name) ? [0xe5e7eb, 0xcbd5e1, 0x94a3b8]
-      : /juice|splash|fruit|slice/.test(name) ? [0xef4444, 0xf97316, 0xfde047]
+    const key = name.toLowerCase();
+    const palette = /money|coin|cash|gold/.test(key) ? [0xfacc15, 0xfde047, 0xf59e0b]
+      : /smoke|dust|puff/.test(key) ? [0xe5e7eb, 0xcbd5e1, 0x94a3b8]
+      : /juice|splash|fruit|slice/.test(key) ? [0xef4444, 0xf97316, 0xfde047]
       : CONFETTI;
     const velocities: THREE.Vector3[] = [], spin: THREE.Vector3[] = [];
     const mtx = new THREE.Matrix4();
     for (let i = 0; i < n; i++) {
       const a = Math.random() * Math.PI * 2, up = 0.6 + Math.random() * 0.8;
-      velocities.push(new THREE.Vector3(Math.cos(a) * (0.5 + Math.random()), up * 1.6, Math.sin(a) * (0.5 + Math.random())).multiplyScalar(size * 2.5));
+      velocities.push(new THREE.Vector3(Math.cos(a) * (0.5 + Math.random()), up * 1.6, Math.sin(a) * (0.5 + Math.random())).multiplyScalar(size * (big ? 3.2 : 2.5)));
       spin.push(new THREE.Vector3(Math.random() * 8, Math.random() * 8, Math.random() * 8));
       mtx.makeTranslation(origin.x, origin.y, origin.z);
       mesh.setMatrixAt(i, mtx);
       mesh.setColorAt(i, this.c.setHex(palette[i % palette.length]));
     }
     this.scene.add(mesh);
-    this.bursts.push({ mesh, velocities, spin, age: 0, life: 0.9, size });
+    this.bursts.push({ mesh, velocities, spin, age: 0, life: big ? 1.3 : 0.9, size });
   }
 }

@@ -1,6 +1,8 @@
 // The view's 3D texts as labels facing the camera: a sprite per text id with the text drawn
 // white on a dark edge into a canvas texture (one texture per distinct text, kept while in
-// use), tinted by the text's colour, a line `fontSize` world units tall.
+// use), tinted by the text's colour, a line `fontSize` world units tall. A label that leaves the
+// view (an income popup going back to its pool) lingers a moment, rising on and fading out, so
+// that it never blinks away.
 import * as THREE from 'three';
 import type { TextView } from '../view';
 import { setColor, toPos } from './convert';
@@ -9,12 +11,17 @@ interface Label {
   sprite: THREE.Sprite;
   text: string;
   seen: number;
+  velocity: THREE.Vector3; // world units a second, from the last two frames
+  fading: number; // seconds since it left the view, or -1
 }
+
+const LINGER = 0.3;
 
 export class Labels {
   private labels = new Map<number, Label>();
   private textures = new Map<string, { texture: THREE.CanvasTexture; aspect: number }>();
   private frame = 0;
+  private tmp = new THREE.Vector3();
 
   constructor(private scene: THREE.Scene) {}
 
@@ -22,7 +29,7 @@ export class Labels {
     return this.labels.size;
   }
 
-  update(texts: TextView[]): void {
+  update(texts: TextView[], dt: number): void {
     this.frame++;
     for (const tv of texts) {
       let l = this.labels.get(tv.id);
@@ -30,9 +37,10 @@ export class Labels {
         const sprite = new THREE.Sprite(new THREE.SpriteMaterial({ transparent: true, depthWrite: false }));
         sprite.renderOrder = 10;
         this.scene.add(sprite);
-        l = { sprite, text: '', seen: 0 };
+        l = { sprite, text: '', seen: 0, velocity: new THREE.Vector3(), fading: -1 };
         this.labels.set(tv.id, l);
       }
+      const continuing = l.seen === this.frame - 1;
       l.seen = this.frame;
       const mat = l.sprite.material;
       const tex = this.textTexture(tv.text);
@@ -43,18 +51,28 @@ export class Labels {
       }
       setColor(tv.color, mat.color);
       mat.opacity = Math.max(0, Math.min(1, tv.color[3]));
+      const before = this.tmp.copy(l.sprite.position);
       toPos(tv.position, l.sprite.position);
+      if (continuing && dt > 0) l.velocity.subVectors(l.sprite.position, before).divideScalar(dt);
+      l.fading = -1;
       // The texture is 128 px for a 96 px font: a line of fontSize world units.
       const h = Math.max(0.01, tv.fontSize * Math.abs(tv.scale[1]) * (128 / 96));
       l.sprite.scale.set(h * tex.aspect, h, 1);
       l.sprite.visible = tv.text.length > 0 && mat.opacity > 0.002;
     }
     for (const [id, l] of this.labels) {
-      if (l.seen !== this.frame) {
+      if (l.seen === this.frame) continue;
+      if (l.fading < 0) l.fading = 0;
+      l.fading += dt;
+      const mat = l.sprite.material;
+      if (l.fading >= LINGER || !l.sprite.visible) {
         this.scene.remove(l.sprite);
-        l.sprite.material.dispose();
+        mat.dispose();
         this.labels.delete(id);
+        continue;
       }
+      l.sprite.position.addScaledVector(l.velocity, dt);
+      mat.opacity *= Math.max(0, 1 - dt / (LINGER - l.fading + dt));
     }
   }
 

@@ -1,48 +1,21 @@
 // Low-poly models made in code, one per mesh name of the view (docs/web.md lists them). Each is
 // one geometry with vertex colours, so a renderer is one draw call; the renderer's colour tints
-// it (white parts take the colour, dark details stay dark). Models face the engine's forward
-// axis (+z there, -z here, as render.ts mirrors z) and sit on y = 0 where that makes sense.
+// it (white parts take the colour, dark details stay dark), except for the self-coloured models
+// (the planes: white livery with the level's colour baked in). Models face the engine's forward
+// axis (+z there, -z here, as the drawing mirrors z) and sit on y = 0 where that makes sense;
+// flat ones (roads, aprons, pads, markings) are one unit across and take their size from the
+// renderer's scale.
 import * as THREE from 'three';
-import { mergeGeometries } from 'three/examples/jsm/utils/BufferGeometryUtils.js';
+import { airplane } from './airplanes';
+import { GLASS, HALF, METAL, WHITE, ball, box, build, cone, cyl, part, type Part } from './parts';
 
-const WHITE = 0xffffff;
-
-interface Part {
-  g: THREE.BufferGeometry;
-  color: number;
+export interface Model {
+  geometry: THREE.BufferGeometry;
+  /** False for a model with its colours baked in: draw it white, with the renderer's opacity only. */
+  tinted: boolean;
+  /** Flat on the ground: receives shadows, casts none. */
+  flat: boolean;
 }
-
-function part(g: THREE.BufferGeometry, color: number, x = 0, y = 0, z = 0, rx = 0, ry = 0, rz = 0, sx = 1, sy = 1, sz = 1): Part {
-  const m = new THREE.Matrix4().compose(
-    new THREE.Vector3(x, y, z),
-    new THREE.Quaternion().setFromEuler(new THREE.Euler(rx, ry, rz)),
-    new THREE.Vector3(sx, sy, sz),
-  );
-  const geo = (g.index ? g.toNonIndexed() : g.clone()).applyMatrix4(m);
-  // Positions only: normals are made for the merged model (flat, low-poly).
-  for (const name of Object.keys(geo.attributes)) if (name !== 'position') geo.deleteAttribute(name);
-  return { g: geo, color };
-}
-
-function build(parts: Part[]): THREE.BufferGeometry {
-  const tmp = new THREE.Color();
-  for (const p of parts) {
-    tmp.setHex(p.color);
-    const n = p.g.getAttribute('position').count;
-    const c = new Float32Array(n * 3);
-    for (let i = 0; i < n; i++) c.set([tmp.r, tmp.g, tmp.b], i * 3);
-    p.g.setAttribute('color', new THREE.BufferAttribute(c, 3));
-  }
-  const merged = mergeGeometries(parts.map((p) => p.g), false)!;
-  merged.computeVertexNormals();
-  merged.computeBoundingSphere();
-  return merged;
-}
-
-const box = (w: number, h: number, d: number) => new THREE.BoxGeometry(w, h, d);
-const cyl = (rt: number, rb: number, h: number, seg = 8) => new THREE.CylinderGeometry(rt, rb, h, seg);
-const ball = (r: number, d = 1) => new THREE.IcosahedronGeometry(r, d);
-const HALF = Math.PI / 2;
 
 // ---- primitives, one unit across at scale 1
 function primitive(name: string): THREE.BufferGeometry | null {
@@ -50,107 +23,189 @@ function primitive(name: string): THREE.BufferGeometry | null {
     case 'cube': return build([part(box(1, 1, 1), WHITE)]);
     case 'sphere': return build([part(ball(0.5, 2), WHITE)]);
     case 'capsule': return build([part(new THREE.CapsuleGeometry(0.5, 1, 4, 10), WHITE)]);
-    case 'cylinder': return build([part(cyl(0.5, 0.5, 2, 14), WHITE)]);
+    case 'cylinder': return build([part(cyl(0.5, 0.5, 2, 18), WHITE)]);
     case 'plane': return build([part(new THREE.PlaneGeometry(1, 1), WHITE, 0, 0, 0, -HALF)]);
     case 'quad': return build([part(new THREE.PlaneGeometry(1, 1), WHITE, 0, 0, 0, 0, Math.PI)]);
   }
   return null;
 }
 
-// ---- planes: nine levels, each a different airframe; accents per level
-const LEVEL_ACCENT = [0x3b82f6, 0xf97316, 0x22c55e, 0xe11d48, 0x8b5cf6, 0x0ea5e9, 0xf59e0b, 0x14b8a6, 0xec4899];
-const GLASS = 0x1e293b;
-const ENGINE = 0x64748b;
+// ---- airport
+const ASPHALT = 0x4b5260;
+const PAINT = 0xf8fafc;
+const YELLOW = 0xfacc15;
 
-// About 4.5 units long and wide at scale 1 (a plane's collider in the airport is 4 x 2 x 5).
-const PLANE_SIZE = 4.4;
-
-function airplane(level: number): THREE.BufferGeometry {
-  const L = Math.min(9, Math.max(1, level));
-  const accent = LEVEL_ACCENT[L - 1];
-  const len = 1; // fuselage length
-  const r = L >= 6 ? 0.11 : 0.09; // fuselage radius: wide bodies from level 6
-  const span = L <= 2 ? 1.1 : 1.02;
-  const parts: Part[] = [];
-  // Fuselage along z (nose at -z), a tapered tail cone and a nose cap.
-  parts.push(part(cyl(r, r, len * 0.7, 8), WHITE, 0, 0.25, 0, HALF));
-  parts.push(part(cyl(r, r * 0.35, len * 0.3, 8), WHITE, 0, 0.25 + r * 0.3, len * 0.5, HALF));
-  parts.push(part(ball(r, 1), WHITE, 0, 0.25, -len * 0.35, 0, 0, 0, 1, 1, 1.4));
-  parts.push(part(box(r * 1.4, r * 0.5, r * 0.9), GLASS, 0, 0.25 + r * 0.55, -len * 0.36));
-  // A stripe of the level's colour along the side.
-  parts.push(part(box(r * 2.02, r * 0.35, len * 0.68), accent, 0, 0.25, 0));
-  const delta = L === 9;
-  if (delta) {
-    // A delta wing for the fastest plane.
-    const wing = new THREE.BufferGeometry();
-    wing.setAttribute('position', new THREE.Float32BufferAttribute([
-      0, 0, -len * 0.25, -span * 0.5, 0, len * 0.35, span * 0.5, 0, len * 0.35,
-      0, 0, -len * 0.25, span * 0.5, 0, len * 0.35, -span * 0.5, 0, len * 0.35,
-    ], 3));
-    parts.push(part(wing, WHITE, 0, 0.22, 0));
-    parts.push(part(box(0.02, 0.02, len * 0.6), accent, 0, 0.235, 0.05));
-  } else {
-    const sweep = L >= 3 ? 0.35 : 0;
-    const chord = L <= 2 ? 0.16 : 0.2;
-    for (const side of [-1, 1]) {
-      parts.push(part(box(span * 0.5, 0.025, chord), WHITE, side * span * 0.25, 0.22, 0.02 + sweep * 0.08, 0, -side * sweep, 0));
-      parts.push(part(box(0.05, 0.03, chord * 0.6), accent, side * span * 0.5, 0.22, 0.02 + sweep * 0.18, 0, -side * sweep));
-    }
+// A runway or taxiway, one unit across: for a road of 10 x 130 units, dashes of about 5 units on
+// the centre line, edge lines, threshold bars at both ends and edge lights every 10 units.
+function runway(): THREE.BufferGeometry {
+  const p: Part[] = [part(box(1, 1, 1), ASPHALT)];
+  const top = 0.5;
+  for (let i = 0; i < 13; i++) p.push(part(box(0.04, 0.1, 1 / 26), PAINT, 0, top, -0.5 + (i + 0.5) / 13));
+  for (const side of [-1, 1]) {
+    p.push(part(box(0.025, 0.1, 1), PAINT, side * 0.44, top, 0));
+    p.push(part(box(0.02, 0.1, 1), YELLOW, side * 0.485, top, 0));
+    for (let i = 0; i <= 13; i++) p.push(part(box(0.03, 2.4, 0.004), 0xe0f2fe, side * 0.52, top + 1, -0.5 + i / 13));
   }
-  // Tail: the fin in the level's colour, stabilisers (a T-tail on level 4).
-  const finH = 0.18 + (L >= 6 ? 0.04 : 0);
-  parts.push(part(box(0.025, finH, 0.16), accent, 0, 0.25 + r + finH * 0.45, len * 0.55, -0.35));
-  if (!delta) {
-    const stabY = L === 4 ? 0.25 + r + finH * 0.85 : 0.27;
-    for (const side of [-1, 1]) parts.push(part(box(span * 0.18, 0.02, 0.08), WHITE, side * span * 0.09, stabY, len * 0.58));
-  }
-  // Engines: a nose propeller on level 1, props on the wings on 2, jets from 3 (four from 6).
-  if (L === 1) {
-    parts.push(part(box(0.32, 0.03, 0.015), GLASS, 0, 0.25, -len * 0.35 - r * 1.3));
-    parts.push(part(box(0.03, 0.32, 0.015), GLASS, 0, 0.25, -len * 0.35 - r * 1.3));
-  } else if (L === 2) {
-    for (const side of [-1, 1]) {
-      parts.push(part(cyl(0.04, 0.04, 0.16, 6), ENGINE, side * span * 0.22, 0.22, -0.06, HALF));
-      parts.push(part(box(0.22, 0.02, 0.01), GLASS, side * span * 0.22, 0.22, -0.15));
-    }
-  } else if (!delta) {
-    const n = L >= 6 ? 2 : 1;
-    for (const side of [-1, 1]) {
-      for (let k = 0; k < n; k++) {
-        const x = side * span * (n === 1 ? 0.22 : 0.16 + k * 0.14);
-        parts.push(part(cyl(0.045, 0.04, 0.16, 8), ENGINE, x, 0.18, -0.02 + k * 0.06, HALF));
-      }
-    }
-  } else {
-    parts.push(part(cyl(0.05, 0.06, 0.12, 8), ENGINE, 0, 0.25, len * 0.62, HALF));
-  }
-  if (L === 7) parts.push(part(ball(r * 1.1, 1), WHITE, 0, 0.25 + r * 0.6, -len * 0.2, 0, 0, 0, 0.8, 0.7, 2.2)); // the jumbo's hump
-  // Wheels.
-  for (const [x, z] of [[0, -len * 0.3], [-0.08, 0.08], [0.08, 0.08]]) parts.push(part(cyl(0.025, 0.025, 0.02, 6), GLASS, x, 0.05, z, 0, 0, HALF));
-  parts.push(part(box(0.01, 0.12, 0.01), ENGINE, 0, 0.12, -len * 0.3));
-  return build(parts).scale(PLANE_SIZE, PLANE_SIZE, PLANE_SIZE);
+  for (const end of [-1, 1]) for (let k = -3; k <= 3; k++) if (k) p.push(part(box(0.05, 0.1, 0.02), PAINT, k * 0.11, top, end * 0.47));
+  return build(p);
 }
 
-// About one unit across (scenes scale it to the body they want).
+// A crossing: a square of yellow and dark hatching where two roads meet.
+function crossing(): THREE.BufferGeometry {
+  const p: Part[] = [part(box(1, 1, 1), 0x1f2937)];
+  for (let i = -3; i <= 3; i++) p.push(part(box(0.08, 1.02, 1.25), YELLOW, i * 0.14, 0, 0, 0, Math.PI / 4));
+  // The hatching is cut to the square by a frame drawn over its edges.
+  for (const side of [-1, 1]) {
+    p.push(part(box(0.35, 1.04, 1.3), 0x1f2937, side * 0.67, 0, 0));
+    p.push(part(box(1.7, 1.04, 0.35), 0x1f2937, 0, 0, side * 0.67));
+  }
+  p.push(part(box(1, 1.05, 0.04), PAINT, 0, 0, -0.48), part(box(1, 1.05, 0.04), PAINT, 0, 0, 0.48));
+  return build(p);
+}
+
+// The apron: light concrete with stand boxes, lead-in lines and a service road line.
+function apron(): THREE.BufferGeometry {
+  const p: Part[] = [part(box(1, 1, 1), 0xb8bec8)];
+  for (let i = 0; i < 4; i++) {
+    const z = -0.375 + i * 0.25;
+    p.push(part(box(0.5, 1.05, 0.01), YELLOW, 0.1, 0, z - 0.11), part(box(0.5, 1.05, 0.01), YELLOW, 0.1, 0, z + 0.11));
+    p.push(part(box(0.45, 1.05, 0.012), YELLOW, 0.27, 0, z));
+    p.push(part(box(0.02, 1.05, 0.2), PAINT, -0.17, 0, z));
+  }
+  p.push(part(box(0.012, 1.05, 1), PAINT, -0.32, 0, 0));
+  return build(p);
+}
+
+// A terminal: a long glass hall with a roof, a tower of stairs and jet bridges towards +x.
+function terminal(): THREE.BufferGeometry {
+  const p: Part[] = [
+    part(box(1, 0.06, 1), 0x94a3b8, 0, 0.03, 0),
+    part(box(0.8, 0.62, 0.96), 0xf1f5f9, -0.1, 0.34, 0),
+    part(box(0.82, 0.24, 0.97), 0x38bdf8, -0.09, 0.4, 0),
+    part(box(0.9, 0.06, 1), 0xe2e8f0, -0.08, 0.68, 0),
+    part(box(0.16, 0.02, 0.9), 0x7dd3fc, -0.08, 0.715, 0),
+    part(box(0.12, 0.12, 0.12), 0x94a3b8, -0.32, 0.76, 0.3),
+    part(box(0.12, 0.12, 0.12), 0x94a3b8, -0.32, 0.76, -0.3),
+  ];
+  for (let i = 0; i < 3; i++) {
+    const z = -0.33 + i * 0.33;
+    p.push(part(box(0.32, 0.1, 0.06), 0xcbd5e1, 0.45, 0.38, z), part(box(0.08, 0.14, 0.1), 0x94a3b8, 0.62, 0.36, z));
+    p.push(part(box(0.03, 0.3, 0.03), METAL, 0.55, 0.18, z));
+  }
+  for (let i = 0; i < 8; i++) p.push(part(box(0.01, 0.22, 0.02), 0xf8fafc, 0.305, 0.4, -0.45 + i * 0.128));
+  return build(p);
+}
+
+// A car park one unit across: bays in two rows and a few cars.
+function parking(): THREE.BufferGeometry {
+  const p: Part[] = [part(box(1, 1, 1), 0x6b7280)];
+  for (let i = 0; i <= 10; i++) for (const z of [-0.3, 0.3]) p.push(part(box(0.008, 1.04, 0.3), PAINT, -0.5 + i / 10, 0, z));
+  const cars = [0xef4444, 0x3b82f6, 0xf8fafc, 0x111827, 0xfacc15, 0x22c55e, 0x94a3b8];
+  for (let i = 0; i < 14; i++) {
+    if ((i * 7) % 5 === 3) continue;
+    const x = -0.45 + (i % 10) * 0.1, z = i < 10 ? -0.3 : 0.3;
+    p.push(part(box(0.06, 1.6, 0.18), cars[i % cars.length], x + (i >= 10 ? 0.3 : 0), 0.8, z));
+  }
+  return build(p);
+}
+
+function hangar(): THREE.BufferGeometry {
+  const arch = new THREE.CylinderGeometry(0.5, 0.5, 1, 14, 1, false, -HALF, Math.PI);
+  return build([
+    part(arch, 0xcbd5e1, 0, 0.08, 0, HALF, 0, 0, 1, 1, 1.4),
+    part(box(0.96, 0.6, 0.02), 0x64748b, 0, 0.3, -0.5),
+    part(box(0.3, 0.55, 0.025), 0x94a3b8, -0.2, 0.28, -0.505),
+    part(box(0.3, 0.55, 0.025), 0x94a3b8, 0.2, 0.28, -0.505),
+    part(box(1.02, 0.08, 1.02), 0x94a3b8, 0, 0.04, 0),
+  ]);
+}
+
+// A control tower: a shaft, a glass cab with a dark roof and an antenna; about 1 x 1 x 1.6.
+function tower(): THREE.BufferGeometry {
+  return build([
+    part(cyl(0.3, 0.5, 0.08, 10), 0x94a3b8, 0, 0.04, 0),
+    part(cyl(0.16, 0.22, 1.1, 10), 0xf1f5f9, 0, 0.6, 0),
+    part(cyl(0.34, 0.24, 0.08, 10), 0xe2e8f0, 0, 1.18, 0),
+    part(cyl(0.4, 0.34, 0.24, 10), 0x0ea5e9, 0, 1.34, 0),
+    part(cyl(0.44, 0.44, 0.06, 10), 0x334155, 0, 1.49, 0),
+    part(cyl(0.015, 0.015, 0.25, 4), METAL, 0, 1.64, 0),
+    part(ball(0.03, 0), 0xef4444, 0, 1.77, 0),
+  ]);
+}
+
+function tree(kind: number): THREE.BufferGeometry {
+  if (kind % 2) {
+    return build([
+      part(cyl(0.06, 0.09, 0.45, 6), 0x92400e, 0, 0.22, 0),
+      part(ball(0.36, 1), 0x16a34a, 0, 0.7, 0),
+      part(ball(0.26, 1), 0x22c55e, 0.15, 0.88, 0.08),
+    ]);
+  }
+  return build([
+    part(cyl(0.06, 0.08, 0.4, 6), 0x92400e, 0, 0.2, 0),
+    part(cone(0.35, 0.6, 7), 0x15803d, 0, 0.6, 0),
+    part(cone(0.26, 0.45, 7), 0x22c55e, 0, 0.9, 0),
+  ]);
+}
+
+// A service truck about 1 x 0.5 x 0.45, cab forward.
+function truck(): THREE.BufferGeometry {
+  const p: Part[] = [
+    part(box(0.42, 0.22, 0.3), 0xf8fafc, 0, 0.22, -0.35),
+    part(box(0.4, 0.1, 0.02), GLASS, 0, 0.27, -0.5),
+    part(box(0.44, 0.3, 0.66), WHITE, 0, 0.26, 0.15),
+    part(box(0.45, 0.05, 0.67), 0xf59e0b, 0, 0.2, 0.15),
+  ];
+  for (const [x, z] of [[-0.2, -0.33], [0.2, -0.33], [-0.2, 0.3], [0.2, 0.3]]) p.push(part(cyl(0.08, 0.08, 0.06, 8), 0x111827, x, 0.08, z, 0, 0, HALF));
+  return build(p);
+}
+
+// A fence one unit long (along z): posts and two rails; for a fence of 160 units, posts every 5.
+function fence(): THREE.BufferGeometry {
+  const p: Part[] = [part(box(0.2, 0.06, 1), 0xcbd5e1, 0, 0.85, 0), part(box(0.2, 0.06, 1), 0xcbd5e1, 0, 0.35, 0)];
+  for (let i = 0; i <= 32; i++) p.push(part(box(0.6, 1, 0.006), METAL, 0, 0, -0.5 + i / 32));
+  return build(p);
+}
+
+// A barrier arm on a post; the arm runs from the post (at the origin) along +x.
+function gate(): THREE.BufferGeometry {
+  const p: Part[] = [part(box(0.14, 0.7, 0.14), METAL, 0, 0.35, 0), part(box(0.2, 0.1, 0.2), YELLOW, 0, 0.72, 0)];
+  for (let i = 0; i < 6; i++) p.push(part(box(0.16, 0.07, 0.05), i % 2 ? 0xef4444 : WHITE, 0.1 + i * 0.16, 0.62, 0));
+  return build(p);
+}
+
+// A helipad, one unit across and flat: a grey disc with a yellow ring and a white H.
+function helipad(): THREE.BufferGeometry {
+  return build([
+    part(cyl(0.5, 0.5, 0.2, 28), 0x475569, 0, 0, 0),
+    part(cyl(0.44, 0.44, 0.21, 28), YELLOW, 0, 0, 0),
+    part(cyl(0.4, 0.4, 0.22, 28), 0x475569, 0, 0, 0),
+    part(box(0.06, 0.23, 0.4), WHITE, -0.12, 0, 0),
+    part(box(0.06, 0.23, 0.4), WHITE, 0.12, 0, 0),
+    part(box(0.24, 0.23, 0.06), WHITE, 0, 0, 0),
+  ]);
+}
+
+// About one unit across, its skids 0.45 below its middle (scenes scale it to the body they want).
 function helicopter(): THREE.BufferGeometry {
   return build([
     part(ball(0.32, 1), WHITE, 0, 0, -0.12, 0, 0, 0, 1, 0.95, 1.15),
     part(ball(0.2, 1), GLASS, 0, 0.06, -0.34, 0, 0, 0, 1.1, 0.8, 0.8),
     part(cyl(0.06, 0.03, 0.55, 6), WHITE, 0, 0.06, 0.3, HALF),
     part(box(0.02, 0.2, 0.1), 0xef4444, 0, 0.14, 0.55),
-    part(box(0.035, 0.035, 0.6), ENGINE, -0.2, -0.42, -0.1),
-    part(box(0.035, 0.035, 0.6), ENGINE, 0.2, -0.42, -0.1),
-    part(box(0.03, 0.14, 0.03), ENGINE, -0.2, -0.34, -0.25),
-    part(box(0.03, 0.14, 0.03), ENGINE, 0.2, -0.34, -0.25),
-    part(box(0.03, 0.14, 0.03), ENGINE, -0.2, -0.34, 0.05),
-    part(box(0.03, 0.14, 0.03), ENGINE, 0.2, -0.34, 0.05),
-    part(cyl(0.04, 0.04, 0.14, 6), ENGINE, 0, 0.36, -0.12),
+    part(box(0.035, 0.035, 0.6), METAL, -0.2, -0.42, -0.1),
+    part(box(0.035, 0.035, 0.6), METAL, 0.2, -0.42, -0.1),
+    part(box(0.03, 0.14, 0.03), METAL, -0.2, -0.34, -0.25),
+    part(box(0.03, 0.14, 0.03), METAL, 0.2, -0.34, -0.25),
+    part(box(0.03, 0.14, 0.03), METAL, -0.2, -0.34, 0.05),
+    part(box(0.03, 0.14, 0.03), METAL, 0.2, -0.34, 0.05),
+    part(cyl(0.04, 0.04, 0.14, 6), METAL, 0, 0.36, -0.12),
   ]);
 }
 
 // Blades turning about the object's forward axis (propeller) or its up axis (rotor).
 function blades(about: 'forward' | 'up', count: number): THREE.BufferGeometry {
-  const parts: Part[] = [part(ball(0.08, 0), ENGINE)];
+  const parts: Part[] = [part(ball(0.08, 0), METAL)];
   for (let i = 0; i < count; i++) {
     const a = (i / count) * Math.PI * 2;
     if (about === 'up') parts.push(part(box(1, 0.02, 0.08), GLASS, Math.cos(a) * 0.5, 0, Math.sin(a) * 0.5, 0, -a, 0));
@@ -159,67 +214,21 @@ function blades(about: 'forward' | 'up', count: number): THREE.BufferGeometry {
   return build(parts);
 }
 
-function road(): THREE.BufferGeometry {
-  const parts: Part[] = [part(box(1, 0.02, 1), 0x6b7280, 0, 0.01, 0)];
-  for (let i = 0; i < 3; i++) parts.push(part(box(0.06, 0.025, 0.18), 0xfde047, 0, 0.012, -0.33 + i * 0.33));
-  for (const side of [-1, 1]) parts.push(part(box(0.03, 0.025, 1), WHITE, side * 0.46, 0.012, 0));
-  return build(parts);
-}
-
-// A barrier arm on a post; the arm runs from the post (at the origin) along +x.
-function gate(): THREE.BufferGeometry {
-  const parts: Part[] = [part(box(0.14, 0.7, 0.14), ENGINE, 0, 0.35, 0), part(box(0.2, 0.1, 0.2), 0xfacc15, 0, 0.72, 0)];
-  for (let i = 0; i < 6; i++) parts.push(part(box(0.16, 0.07, 0.05), i % 2 ? 0xef4444 : WHITE, 0.1 + i * 0.16, 0.62, 0));
-  return build(parts);
-}
-
-function terminal(): THREE.BufferGeometry {
-  return build([
-    part(box(1, 0.5, 0.6), WHITE, 0, 0.25, 0),
-    part(box(1.02, 0.12, 0.62), 0x38bdf8, 0, 0.3, 0),
-    part(box(1.1, 0.05, 0.7), ENGINE, 0, 0.52, 0),
-  ]);
-}
-
-function tower(): THREE.BufferGeometry {
-  return build([
-    part(cyl(0.12, 0.16, 1.2, 8), WHITE, 0, 0.6, 0),
-    part(cyl(0.3, 0.2, 0.25, 8), 0x38bdf8, 0, 1.3, 0),
-    part(cyl(0.32, 0.32, 0.05, 8), ENGINE, 0, 1.45, 0),
-  ]);
-}
-
-function helipad(): THREE.BufferGeometry {
-  return build([
-    part(cyl(0.5, 0.5, 0.04, 20), 0x475569, 0, 0.02, 0),
-    part(cyl(0.42, 0.42, 0.045, 20), 0xfacc15, 0, 0.02, 0),
-    part(cyl(0.38, 0.38, 0.05, 20), 0x475569, 0, 0.02, 0),
-    part(box(0.06, 0.055, 0.4), WHITE, -0.12, 0.02, 0),
-    part(box(0.06, 0.055, 0.4), WHITE, 0.12, 0.02, 0),
-    part(box(0.24, 0.055, 0.06), WHITE, 0, 0.02, 0),
-  ]);
-}
-
-function tree(): THREE.BufferGeometry {
-  return build([
-    part(cyl(0.06, 0.08, 0.4, 6), 0x92400e, 0, 0.2, 0),
-    part(new THREE.ConeGeometry(0.35, 0.6, 7), 0x16a34a, 0, 0.6, 0),
-    part(new THREE.ConeGeometry(0.26, 0.45, 7), 0x22c55e, 0, 0.9, 0),
-  ]);
-}
-
-function cone(): THREE.BufferGeometry {
-  return build([part(new THREE.ConeGeometry(0.3, 0.9, 8), 0xf97316, 0, 0.45, 0), part(cyl(0.31, 0.31, 0.1, 8), WHITE, 0, 0.4, 0), part(box(0.7, 0.05, 0.7), 0xf97316, 0, 0.025, 0)]);
+function trafficCone(): THREE.BufferGeometry {
+  return build([part(cone(0.3, 0.9, 8), 0xf97316, 0, 0.45, 0), part(cyl(0.31, 0.31, 0.1, 8), WHITE, 0, 0.4, 0), part(box(0.7, 0.05, 0.7), 0xf97316, 0, 0.025, 0)]);
 }
 
 // ---- club
+// A dancer, about 2 units tall: chunky enough to read from the club's camera.
 function person(): THREE.BufferGeometry {
   return build([
-    part(new THREE.CapsuleGeometry(0.22, 0.45, 3, 8), WHITE, 0, 0.55, 0),
-    part(ball(0.18, 1), 0xfcd9b8, 0, 1.08, 0),
-    part(ball(0.19, 1), 0x3f2a1d, 0, 1.14, 0.03, 0, 0, 0, 1, 0.7, 1),
-    part(box(0.1, 0.35, 0.1), 0x1e293b, -0.1, 0.17, 0),
-    part(box(0.1, 0.35, 0.1), 0x1e293b, 0.1, 0.17, 0),
+    part(new THREE.CapsuleGeometry(0.34, 0.6, 3, 10), WHITE, 0, 0.8, 0),
+    part(ball(0.3, 1), 0xfcd9b8, 0, 1.6, 0),
+    part(ball(0.31, 1), 0x3f2a1d, 0, 1.7, 0.05, 0, 0, 0, 1, 0.7, 1),
+    part(box(0.16, 0.5, 0.16), 0x1e293b, -0.15, 0.25, 0),
+    part(box(0.16, 0.5, 0.16), 0x1e293b, 0.15, 0.25, 0),
+    part(box(0.12, 0.5, 0.12), WHITE, -0.42, 1.05, 0, 0, 0, -0.5),
+    part(box(0.12, 0.5, 0.12), WHITE, 0.42, 1.05, 0, 0, 0, 0.5),
   ]);
 }
 
@@ -231,26 +240,36 @@ function stage(): THREE.BufferGeometry {
   ]);
 }
 
+// A raised dance platform, one unit across: its top in the renderer's colour, a lit rim.
+function platform(): THREE.BufferGeometry {
+  const p: Part[] = [part(box(1, 1, 1), WHITE), part(box(1.02, 0.3, 1.02), 0x0f0a1a, 0, -0.36, 0)];
+  for (const side of [-1, 1]) {
+    p.push(part(box(1.03, 0.1, 0.03), 0xf0abfc, 0, 0.45, side * 0.5));
+    p.push(part(box(0.03, 0.1, 1.03), 0xf0abfc, side * 0.5, 0.45, 0));
+  }
+  return build(p);
+}
+
 function cabinet(): THREE.BufferGeometry {
   return build([
-    part(box(0.6, 1, 0.5), 0x1f2937, 0, 0.5, 0),
-    part(cyl(0.2, 0.2, 0.02, 12), WHITE, 0, 0.65, -0.26, HALF),
-    part(cyl(0.1, 0.1, 0.02, 10), WHITE, 0, 0.25, -0.26, HALF),
-    part(cyl(0.08, 0.08, 0.03, 10), GLASS, 0, 0.65, -0.27, HALF),
+    part(box(1, 1, 1), 0x1f2937, 0, 0, 0),
+    part(cyl(0.3, 0.3, 0.02, 14), WHITE, 0, 0.15, -0.51, HALF),
+    part(cyl(0.16, 0.16, 0.02, 12), WHITE, 0, -0.28, -0.51, HALF),
+    part(cyl(0.12, 0.12, 0.03, 12), GLASS, 0, 0.15, -0.52, HALF),
   ]);
 }
 
 function booth(): THREE.BufferGeometry {
-  return build([part(box(1, 0.5, 0.5), WHITE, 0, 0.25, 0), part(box(1.02, 0.08, 0.52), 0x22d3ee, 0, 0.4, 0), part(box(0.3, 0.04, 0.3), GLASS, -0.25, 0.52, 0), part(box(0.3, 0.04, 0.3), GLASS, 0.25, 0.52, 0)]);
+  return build([part(box(1, 1, 1), WHITE, 0, 0, 0), part(box(1.02, 0.16, 1.02), 0x22d3ee, 0, 0.3, 0), part(box(0.3, 0.08, 0.3), GLASS, -0.25, 0.54, 0), part(box(0.3, 0.08, 0.3), GLASS, 0.25, 0.54, 0)]);
 }
 
 // ---- runner and samples
 function door(): THREE.BufferGeometry {
   return build([
     part(box(1, 1, 0.04), WHITE, 0, 0.5, 0),
-    part(box(0.06, 1.1, 0.08), ENGINE, -0.53, 0.55, 0),
-    part(box(0.06, 1.1, 0.08), ENGINE, 0.53, 0.55, 0),
-    part(box(1.12, 0.06, 0.08), ENGINE, 0, 1.1, 0),
+    part(box(0.06, 1.1, 0.08), METAL, -0.53, 0.55, 0),
+    part(box(0.06, 1.1, 0.08), METAL, 0.53, 0.55, 0),
+    part(box(1.12, 0.06, 0.08), METAL, 0, 1.1, 0),
   ]);
 }
 
@@ -269,56 +288,74 @@ function fruit(half: boolean): THREE.BufferGeometry {
 }
 
 // ---- the catalogue
-const cache = new Map<string, THREE.BufferGeometry>();
+const cache = new Map<string, Model>();
 
-/** Level 1 to 9 from digits at the end of a name ("Airplane3", "Level 7"), or 0. */
+/** A level from digits at the end of a name ("Airplane3", "Level 7", "Customer10"), or 0. */
 export function levelOf(name: string): number {
   const m = /(\d+)\s*$/.exec(name);
-  if (!m) return 0;
-  const n = Number(m[1]);
-  return n >= 1 && n <= 9 ? n : 0;
+  return m ? Number(m[1]) : 0;
 }
 
 const PRIMITIVES = ['Cube', 'Sphere', 'Capsule', 'Cylinder', 'Plane', 'Quad'];
+const tinted = (geometry: THREE.BufferGeometry, flat = false): Model => ({ geometry, tinted: true, flat });
 
-function make(mesh: string, level: number): THREE.BufferGeometry {
+function make(mesh: string, level: number, color: THREE.Color): Model {
   // The primitives by their exact names; any other spelling names a model ("plane" is an airplane).
-  if (PRIMITIVES.includes(mesh)) return primitive(mesh.toLowerCase())!;
+  if (PRIMITIVES.includes(mesh)) return tinted(primitive(mesh.toLowerCase())!, mesh === 'Plane' || mesh === 'Quad');
   const key = mesh.toLowerCase();
   const has = (...words: string[]) => words.some((w) => key.includes(w));
-  if (has('heli') && has('pad')) return helipad();
-  if (has('heli', 'copter')) return helicopter();
-  if (has('rotor')) return blades('up', 2);
-  if (has('propeller', 'prop')) return blades('forward', 3);
-  if (has('airplane', 'aeroplane', 'jet', 'aircraft') || /^plane\b|^plane\d/.test(key)) return airplane(level || 1);
-  if (has('road', 'runway', 'taxiway')) return road();
-  if (has('gate', 'barrier')) return gate();
-  if (has('terminal', 'building', 'hangar')) return terminal();
-  if (has('tower')) return tower();
-  if (has('tree', 'bush')) return tree();
-  if (has('cone')) return cone();
-  if (has('person', 'customer', 'character', 'dancer', 'player', 'runner', 'human')) return person();
-  if (has('stage', 'platform', 'podium')) return stage();
-  if (has('cabinet', 'speaker')) return cabinet();
-  if (has('booth', 'dj', 'table', 'bar')) return booth();
-  if (has('door')) return door();
-  if (has('coin', 'collectable', 'collectible')) return coin();
-  if (has('half', 'slice')) return fruit(true);
-  if (has('fruit', 'apple', 'melon', 'orange')) return fruit(false);
-  for (const p of ['sphere', 'capsule', 'cylinder', 'quad']) if (key.includes(p)) return primitive(p)!;
-  if (has('ball')) return primitive('sphere')!;
-  return primitive('cube')!;
+  if (has('heli') && has('pad')) return tinted(helipad(), true);
+  if (has('heli', 'copter')) return tinted(helicopter());
+  if (has('rotor')) return tinted(blades('up', 2));
+  if (has('propeller', 'prop')) return tinted(blades('forward', 3));
+  if (has('airplane', 'aeroplane', 'jet', 'aircraft') || /^plane\b|^plane\d/.test(key)) {
+    return { geometry: airplane(Math.min(9, Math.max(1, level || 1)), color), tinted: false, flat: false };
+  }
+  if (has('crossing')) return tinted(crossing(), true);
+  if (has('apron')) return tinted(apron(), true);
+  if (has('parking', 'carpark')) return tinted(parking(), true);
+  if (has('road', 'runway', 'taxiway')) return tinted(runway(), true);
+  if (has('gate', 'barrier')) return tinted(gate());
+  if (has('terminal', 'building')) return tinted(terminal());
+  if (has('hangar')) return tinted(hangar());
+  if (has('tower')) return tinted(tower());
+  if (has('tree', 'bush')) return tinted(tree(level));
+  if (has('truck', 'vehicle', 'van')) return tinted(truck());
+  if (has('fence')) return tinted(fence());
+  if (has('cone')) return tinted(trafficCone());
+  if (has('person', 'customer', 'character', 'dancer', 'player', 'runner', 'human')) return tinted(person());
+  if (has('platform', 'podium')) return tinted(platform());
+  if (has('stage')) return tinted(stage());
+  if (has('cabinet', 'speaker')) return tinted(cabinet());
+  if (has('booth', 'dj', 'table', 'bar')) return tinted(booth());
+  if (has('door')) return tinted(door());
+  if (has('coin', 'collectable', 'collectible')) return tinted(coin());
+  if (has('half', 'slice')) return tinted(fruit(true));
+  if (has('fruit', 'apple', 'melon', 'orange')) return tinted(fruit(false));
+  for (const p of ['sphere', 'capsule', 'cylinder', 'quad']) if (key.includes(p)) return tinted(primitive(p)!);
+  if (has('ball')) return tinted(primitive('sphere')!);
+  return tinted(primitive('cube')!);
 }
 
-/** The geometry for a renderer's mesh name; the material's name may give a plane's level. */
-export function geometryFor(mesh: string, material: string): THREE.BufferGeometry {
+/**
+ * The model for a renderer's mesh name; the material's name may give a plane's level, and a
+ * self-coloured model takes its accent from the renderer's colour.
+ */
+export function modelFor(mesh: string, material: string, color: THREE.Color): Model {
   const name = mesh.trim();
   const level = levelOf(name) || levelOf(material.replace(/\s*\(Instance\)$/, ''));
-  const id = `${name}|${level}`;
-  let g = cache.get(id);
-  if (!g) {
-    g = make(name, level);
-    cache.set(id, g);
+  const id = `${name}|${level}|${color.getHexString()}`;
+  let m = cache.get(id);
+  if (!m) {
+    m = make(name, level, color);
+    // Only self-coloured models depend on the colour: share the others across colours.
+    if (m.tinted) {
+      const shared = `${name}|${level}`;
+      const first = cache.get(shared);
+      if (first) m = first;
+      else cache.set(shared, m);
+    }
+    cache.set(id, m);
   }
-  return g;
+  return m;
 }

@@ -1,19 +1,27 @@
-// Draws the view in 3D with three.js: the world (a sky, lights and a grass ground) and, kept by
-// view id and updated in place, the renderers (meshes.ts), the 3D texts (labels.ts), the trails
-// (trails.ts) and the particle effects (bursts.ts), seen through the view's camera (camera.ts).
+// Draws the view in 3D with three.js: the world around the scene (world.ts: sky, light, soft
+// shadows, ground) and, kept by view id and updated in place, the renderers (meshes.ts), the 3D
+// texts (labels.ts), the trails (trails.ts) and the particle effects (bursts.ts), seen through
+// the view's camera (camera.ts); a dark scene gets its light show (disco.ts). Feedback (a
+// bounce, a punch, a burst) can be asked for by renderer id or at a renderer's place.
 //   const r = new Renderer3D(canvas); r.resize(w, h); every frame: r.draw(view, dt)
 import * as THREE from 'three';
-import type { View } from '../view';
+import type { Vec3, View } from '../view';
+import { toPos } from './convert';
 import { Bursts } from './bursts';
 import { ViewCamera } from './camera';
+import { Disco } from './disco';
 import { Labels } from './labels';
 import { Meshes } from './meshes';
+import type { MotionKind } from './motion';
 import { Trails } from './trails';
+import { World, isDark } from './world';
 
 export class Renderer3D {
   readonly renderer: THREE.WebGLRenderer;
+  readonly disco: Disco;
   private scene = new THREE.Scene();
   private camera = new ViewCamera();
+  private world: World;
   private meshes: Meshes;
   private labels: Labels;
   private trails: Trails;
@@ -24,19 +32,10 @@ export class Renderer3D {
   constructor(canvas: HTMLCanvasElement) {
     this.renderer = new THREE.WebGLRenderer({ canvas, antialias: true, powerPreference: 'high-performance' });
     this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
-    this.scene.background = new THREE.Color(0x9fd8f5);
-    this.scene.fog = new THREE.Fog(0x9fd8f5, 150, 600);
-    this.scene.add(new THREE.HemisphereLight(0xffffff, 0x6b8f5e, 1.9));
-    const sun = new THREE.DirectionalLight(0xfff4e0, 1.8);
-    sun.position.set(-40, 80, 30);
-    this.scene.add(sun);
-    // The ground: grass, just below y = 0 so that a scene's own floor lies on top of it.
-    const ground = new THREE.Mesh(new THREE.CircleGeometry(1500, 48), new THREE.MeshLambertMaterial({ color: 0x8fd17a }));
-    ground.rotation.x = -Math.PI / 2;
-    ground.position.y = -0.03;
-    this.scene.add(ground);
+    this.world = new World(this.scene, this.renderer);
+    this.disco = new Disco(this.scene);
     this.trails = new Trails(this.scene);
-    this.meshes = new Meshes(this.scene);
+    this.meshes = new Meshes(this.scene, this.disco);
     this.labels = new Labels(this.scene);
     this.bursts = new Bursts(this.scene);
   }
@@ -52,13 +51,67 @@ export class Renderer3D {
     return this.meshes.count + this.labels.count + this.trails.count + this.bursts.count;
   }
 
+  /** The three.js camera of the last frame (for tests that measure what the screen shows). */
+  get viewCamera(): THREE.Camera {
+    return this.camera.camera;
+  }
+
   draw(view: View, dt: number): void {
     this.camera.update(view.camera, this.width / this.height, this.scene);
     const cam = this.camera.camera;
-    this.meshes.update(view.renderers, view.animators, view.time);
-    this.labels.update(view.texts);
+    const background = this.scene.background as THREE.Color;
+    this.world.update(cam, background);
+    this.disco.update(isDark(background), view.time);
+    this.meshes.update(view.renderers, view.animators, view.time, dt);
+    this.labels.update(view.texts, dt);
     this.trails.update(view.trails, view.time, cam.position);
     this.bursts.update(view.effects, dt, cam.position);
     this.renderer.render(this.scene, cam);
+  }
+
+  /**
+   * For tests: how long a renderer's model looks on the screen along its forward axis (nose to
+   * tail), in CSS px, and where its middle is (CSS px from the top left); null when not drawn.
+   */
+  screenLength(rendererId: number): { length: number; x: number; y: number } | null {
+    const m = this.meshes.mesh(rendererId);
+    const box = m?.geometry.boundingBox;
+    if (!m || !box) return null;
+    m.updateMatrixWorld();
+    const cam = this.camera.camera;
+    const mid = new THREE.Vector3((box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, 0);
+    const px = (z: number) => {
+      const p = mid.clone().setZ(z).applyMatrix4(m.matrixWorld).project(cam);
+      return new THREE.Vector2(((p.x + 1) / 2) * this.width, ((1 - p.y) / 2) * this.height);
+    };
+    const nose = px(box.min.z), tail = px(box.max.z), centre = px((box.min.z + box.max.z) / 2);
+    return { length: nose.distanceTo(tail), x: centre.x, y: centre.y };
+  }
+
+  /** A bounce (something landed) or a punch (made by a merge) on renderers moving as one. */
+  motion(ids: number[], kind: MotionKind): void {
+    this.meshes.motions.start(ids, kind);
+  }
+
+  /** A burst of confetti (or a palette by `name`) where a renderer stands now. */
+  burstAt(rendererId: number, name = 'confetti', big = false): void {
+    const m = this.meshes.mesh(rendererId);
+    if (!m) return;
+    const at = m.position.clone();
+    at.y += 1;
+    this.bursts.burstAt(at, name, this.camera.camera.position, big);
+  }
+
+  /** A big burst of confetti at a point of the view's world. */
+  burstAtPoint(position: Vec3, big = false): void {
+    this.bursts.burstAt(toPos(position, new THREE.Vector3()), 'confetti', this.camera.camera.position, big);
+  }
+
+  /** A big burst in the middle of the screen, just in front of the world (a celebration). */
+  burstOnScreen(): void {
+    const cam = this.camera.camera;
+    const at = new THREE.Vector3(0, 0.1, 0.9).unproject(cam);
+    const toward = at.sub(cam.position).normalize();
+    this.bursts.burstAt(cam.position.clone().addScaledVector(toward, 25), 'confetti', cam.position, true);
   }
 }
