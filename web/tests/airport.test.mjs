@@ -2,10 +2,8 @@
 // appear and earn, saves across a reload, and a phone with touch. Runs once the airport scene
 // (assets/scenes/airport.scene.json) is in the build.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import {
-  DESKTOP, PHONE, hasScene, launchBrowser, money, openGame, shot, startServer, waitGame, waitMoney, waitReady, withMoney,
-} from './harness.mjs';
+import { describe, test } from 'node:test';
+import { DESKTOP, PHONE, hasScene, launchBrowser, money, openGame, shot, startServer, useBrowser, waitGame, waitMoney, waitReady, withMoney } from './harness.mjs';
 
 const skip = hasScene('airport') ? false : 'the airport scene (assets/scenes/airport.scene.json) is not in this build yet';
 if (skip) console.log(`# airport tests skipped: ${skip}`);
@@ -42,18 +40,10 @@ async function buyPlane(page) {
 }
 
 describe('airport', { skip }, () => {
-  let server, browser;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const env = useBrowser();
 
   test('loads as the default scene with no console errors', async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '');
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '');
     assert.equal(await page.evaluate(() => window.__tarmac.scene), 'airport');
     await waitGame(page, 1);
     for (const action of ['AddPlane', 'Merge', 'AddGate', 'AddRoad']) assert.equal(await button(page, action).count(), 1, action);
@@ -64,7 +54,7 @@ describe('airport', { skip }, () => {
   });
 
   test('the add-plane button follows the balance; a purchase costs its price and the plane comes a second later', async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=airport');
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=airport');
     const add = button(page, 'AddPlane');
     const priceOf = async () => Number((await add.innerText()).match(/\$\s*([\d.]+)/)?.[1]);
     // No money: the first frames after the start, before anything is earned.
@@ -108,7 +98,7 @@ describe('airport', { skip }, () => {
   });
 
   test('money rises as planes pass the gates, and a reload keeps the balance and the fleet', async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=airport');
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=airport');
     await withMoney(page, 200);
     for (let i = 0; i < 3; i++) await buyPlane(page);
     await button(page, 'AddGate').click();
@@ -137,7 +127,7 @@ describe('airport', { skip }, () => {
   });
 
   test('on a phone with touch the four buttons fit, answer taps, and a tap on the world boosts the planes', async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=airport', { device: PHONE });
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=airport', { device: PHONE });
     await withMoney(page, 900);
     const boxes = [];
     for (const action of ['AddPlane', 'Merge', 'AddGate', 'AddRoad']) {
@@ -195,7 +185,7 @@ describe('airport', { skip }, () => {
   });
 
   test('a wide desktop window keeps the portrait layout', async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=airport', { device: { viewport: { width: 1600, height: 900 } } });
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=airport', { device: { viewport: { width: 1600, height: 900 } } });
     await waitGame(page, 1);
     const stage = await page.locator('#stage').boundingBox();
     assert.ok(stage.width <= stage.height, 'a portrait play area');

@@ -1,25 +1,17 @@
 // The club in the browser: it starts without console errors and the add button places a
 // customer. Runs once the club scene (assets/scenes/club.scene.json) is in the build.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { PHONE, hasScene, launchBrowser, money, openGame, shot, startServer, waitGame } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { PHONE, hasScene, money, openGame, shot, useBrowser, waitGame } from './harness.mjs';
 
 const skip = hasScene('club') ? false : 'the club scene (assets/scenes/club.scene.json) is not in this build yet';
 if (skip) console.log(`# club tests skipped: ${skip}`);
 
 describe('club', { skip }, () => {
-  let server, browser;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const env = useBrowser();
 
   test('loads and adds a customer', async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=club', { device: PHONE });
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=club', { device: PHONE });
     await waitGame(page, 0.5);
     assert.ok(Number.isFinite(await money(page)), 'the balance is shown');
     const add = page.locator('button[data-action~="InstantiateCustomer"]');

@@ -4,8 +4,8 @@
 // the pool; fruit cut by swipes, and more fruit thrown after the first ones. On a desktop the
 // keys play the same demos. Each runs once its scene is in the build.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { DESKTOP, PHONE, hasScene, launchBrowser, openGame, shot, startServer, waitGame } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { DESKTOP, PHONE, hasScene, openGame, shot, useBrowser, waitGame } from './harness.mjs';
 
 const demos = ['runner', 'balls', 'fruit'];
 const present = demos.filter(hasScene);
@@ -37,18 +37,10 @@ const rendererCount = (page, material) =>
   page.evaluate((m) => window.__tarmac.lastView().renderers.filter((r) => r.material === m).length, material);
 
 describe('demos', { skip: present.length ? false : 'no demo scenes in this build yet' }, () => {
-  let server, browser;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const env = useBrowser();
 
   test('runner: finger drags pick the doors, the value follows them, coins are collected', { skip: !present.includes('runner') && 'no runner scene yet' }, async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=runner', { device: PHONE });
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=runner', { device: PHONE });
     const touch = await finger(page);
     const box = await page.locator('#world').boundingBox();
     const y = box.y + box.height * 0.7;
@@ -76,7 +68,7 @@ describe('demos', { skip: present.length ? false : 'no demo scenes in this build
   });
 
   test('runner: the arrow keys steer on a desktop', { skip: !present.includes('runner') && 'no runner scene yet' }, async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=runner', { device: DESKTOP });
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=runner', { device: DESKTOP });
     const playerX = () => page.evaluate(() => window.__tarmac.lastView().renderers.find((r) => r.material === 'Player').position[0]);
     await page.keyboard.down('ArrowRight');
     await waitGame(page, 0.4);
@@ -94,7 +86,7 @@ describe('demos', { skip: present.length ? false : 'no demo scenes in this build
   });
 
   test('balls: the on-screen buttons make red and blue balls that go back to the pool', { skip: !present.includes('balls') && 'no balls scene yet' }, async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=balls', { device: PHONE });
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=balls', { device: PHONE });
     const red = page.getByRole('button', { name: /RED BALL/ });
     const blue = page.getByRole('button', { name: /BLUE BALL/ });
     assert.match(await red.innerText(), /Space/, 'the key it stands for, as a hint for keyboards');
@@ -130,7 +122,7 @@ describe('demos', { skip: present.length ? false : 'no demo scenes in this build
   });
 
   test('balls: Space and Control make them on a desktop', { skip: !present.includes('balls') && 'no balls scene yet' }, async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=balls', { device: DESKTOP });
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=balls', { device: DESKTOP });
     await waitGame(page, 4.2);
     await page.keyboard.press('Space');
     await page.keyboard.press('ControlLeft');
@@ -145,7 +137,7 @@ describe('demos', { skip: present.length ? false : 'no demo scenes in this build
   });
 
   test('fruit: swipes cut the fruit, and more keeps coming after the first three', { skip: !present.includes('fruit') && 'no fruit scene yet' }, async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=fruit', { device: PHONE });
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=fruit', { device: PHONE });
     const touch = await finger(page);
     const box = await page.locator('#world').boundingBox();
     // Where the fruit is on the screen: the scene's camera looks along +z, unturned.
@@ -188,7 +180,7 @@ describe('demos', { skip: present.length ? false : 'no demo scenes in this build
   });
 
   test('fruit: a click does not leave the blade cutting', { skip: !present.includes('fruit') && 'no fruit scene yet' }, async () => {
-    const { page, context, errors } = await openGame(browser, server.url, '?scene=fruit', { device: DESKTOP });
+    const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=fruit', { device: DESKTOP });
     const box = await page.locator('#world').boundingBox();
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     await waitGame(page, 0.1);

@@ -2,21 +2,13 @@
 // shipped build does not carry them): every kind of view element drawn, buttons wired to their
 // bound operations, the disabled state, the error page, the manifest.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { DESKTOP, PHONE, launchBrowser, openGame, shot, startServer, waitGame } from './harness.mjs';
+import { test } from 'node:test';
+import { DESKTOP, PHONE, openGame, shot, useBrowser, waitGame } from './harness.mjs';
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = useBrowser();
 
 test('the showcase draws every kind of element without console errors', async () => {
-  const { page, context, errors } = await openGame(browser, server.url, '?fixture=showcase');
+  const { page, context, errors } = await openGame(env.browser, env.server.url, '?fixture=showcase');
   await waitGame(page, 0.5);
   const v = await page.evaluate(() => {
     const view = window.__tarmac.lastView();
@@ -38,7 +30,7 @@ test('the showcase draws every kind of element without console errors', async ()
 });
 
 test('a click runs the operation the button is bound to; a disabled button does nothing', async () => {
-  const { page, context, errors } = await openGame(browser, server.url, '?fixture=showcase', { device: PHONE });
+  const { page, context, errors } = await openGame(env.browser, env.server.url, '?fixture=showcase', { device: PHONE });
   const plays = () => page.evaluate(() => window.__tarmac.lastView().effects.find((e) => e.effect === 'Merge').playCount);
   const trigger = () => page.evaluate(() => window.__tarmac.lastView().animators[0].triggerCount);
   assert.equal(await plays(), 0);
@@ -59,7 +51,7 @@ test('a click runs the operation the button is bound to; a disabled button does 
 });
 
 test('a scene with content problems shows them on the page', async () => {
-  const { page, context } = await openGame(browser, server.url, '?fixture=broken', { expectError: true });
+  const { page, context } = await openGame(env.browser, env.server.url, '?fixture=broken', { expectError: true });
   const text = await page.locator('#error').innerText();
   assert.match(text, /cannot start/);
   assert.match(text, /unknown component type 'PlaneSpawnerz'/);
@@ -73,28 +65,28 @@ test('a scene with content problems shows them on the page', async () => {
 
 test('an address naming no scene, or no plain name, says so', async () => {
   for (const [query, words] of [['?fixture=nosuch', /nosuch\.scene\.json/], ['?fixture=..%2Fsecret', /not a scene name/]]) {
-    const { page, context } = await openGame(browser, server.url, query, { expectError: true });
+    const { page, context } = await openGame(env.browser, env.server.url, query, { expectError: true });
     assert.match(await page.locator('#error').innerText(), words);
     await context.close();
   }
 });
 
 test('the shipped build carries no test scenes: without the tests serving them, ?fixture= says so', async () => {
-  const context = await browser.newContext(DESKTOP); // no routes: what a player's browser gets
-  const { page } = await openGame(browser, server.url, '?fixture=showcase', { context, expectError: true });
+  const context = await env.browser.newContext(DESKTOP); // no routes: what a player's browser gets
+  const { page } = await openGame(env.browser, env.server.url, '?fixture=showcase', { context, expectError: true });
   assert.match(await page.locator('#error').innerText(), /not served here/);
   assert.equal(await page.evaluate(() => window.__tarmac.core.scenes('fixtures/web').length), 0);
   await context.close();
 });
 
 test('the page can be added to a home screen', async () => {
-  const { page, context } = await openGame(browser, server.url, '?fixture=showcase', { device: DESKTOP });
+  const { page, context } = await openGame(env.browser, env.server.url, '?fixture=showcase', { device: DESKTOP });
   const href = await page.locator('link[rel="manifest"]').getAttribute('href');
-  const manifest = await (await fetch(new URL(href, server.url))).json();
+  const manifest = await (await fetch(new URL(href, env.server.url))).json();
   assert.equal(manifest.display, 'standalone');
   assert.ok(manifest.icons.length > 0);
   for (const icon of manifest.icons) {
-    const r = await fetch(new URL(icon.src, new URL(href, server.url)));
+    const r = await fetch(new URL(icon.src, new URL(href, env.server.url)));
     assert.equal(r.status, 200, icon.src);
     assert.match(await r.text(), /<svg/);
   }

@@ -5,19 +5,11 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { PHONE, WEB, findChromium, launchBrowser, money, startServer, waitGame, waitReady } from './harness.mjs';
+import { PHONE, WEB, findChromium, money, startServer, useBrowser, waitGame, waitReady } from './harness.mjs';
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = useBrowser();
 
 /** Waits until the page's service worker has kept the build and is active. */
 const workerReady = (page) =>
@@ -30,23 +22,23 @@ test('the files are sent precompressed, and cached by name only where the name c
   const files = readdirSync(path.join(WEB, 'dist', 'assets'));
   const wasm = files.find((f) => f.endsWith('.wasm'));
   for (const [encoding, ext] of [['br', '.br'], ['gzip', '.gz']]) {
-    const r = await fetch(new URL(`assets/${wasm}`, server.url), { headers: { 'accept-encoding': encoding } });
+    const r = await fetch(new URL(`assets/${wasm}`, env.server.url), { headers: { 'accept-encoding': encoding } });
     assert.equal(r.headers.get('content-encoding'), encoding);
     assert.equal(r.headers.get('content-type'), 'application/wasm');
     assert.equal(Number(r.headers.get('content-length')), readFileSync(path.join(WEB, 'dist', 'assets', wasm + ext)).length);
     assert.match(r.headers.get('cache-control'), /immutable/);
     await r.arrayBuffer();
   }
-  const page = await fetch(server.url, { headers: { 'accept-encoding': 'br' } });
+  const page = await fetch(env.server.url, { headers: { 'accept-encoding': 'br' } });
   assert.equal(page.headers.get('content-encoding'), 'br');
   assert.equal(page.headers.get('cache-control'), 'no-cache', 'the page is checked again on every visit');
-  const plain = await fetch(new URL('sw.js', server.url), { headers: { 'accept-encoding': 'identity' } });
+  const plain = await fetch(new URL('sw.js', env.server.url), { headers: { 'accept-encoding': 'identity' } });
   assert.equal(plain.headers.get('content-encoding'), null);
   assert.match(await plain.text(), /precache/i);
 });
 
 test('the game is installable: portrait, with its colours and icons', async () => {
-  const manifest = await (await fetch(new URL('manifest.webmanifest', server.url))).json();
+  const manifest = await (await fetch(new URL('manifest.webmanifest', env.server.url))).json();
   assert.equal(manifest.orientation, 'portrait');
   assert.equal(manifest.display, 'standalone');
   assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
@@ -63,7 +55,7 @@ test('the game is installable: portrait, with its colours and icons', async () =
   });
   try {
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(env.server.url);
     await waitReady(page);
     assert.equal(await workerReady(page), 'activated');
     const cdp = await context.newCDPSession(page);
@@ -76,11 +68,11 @@ test('the game is installable: portrait, with its colours and icons', async () =
 });
 
 test('once opened, the game starts and plays with the network off', async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await env.browser.newContext(PHONE);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(server.url + '?scene=airport');
+  await page.goto(env.server.url + '?scene=airport');
   await waitReady(page);
   assert.equal(await workerReady(page), 'activated');
   assert.equal(await page.evaluate(() => window.__tarmac.core.setSaved('PersistData', 'PersistData', 'money', 500)), '');
@@ -98,7 +90,7 @@ test('once opened, the game starts and plays with the network off', async () => 
     await add.tap();
     await page.waitForFunction((p) => Number(document.querySelector('button[data-action~="AddPlane"]').innerText.match(/\$(\d+)/)[1]) > p, before, { timeout: 20000 });
     // Another scene's address starts offline too.
-    await page.goto(server.url + '?scene=club');
+    await page.goto(env.server.url + '?scene=club');
     await waitReady(page);
     await waitGame(page, 0.3);
   } finally {
@@ -130,7 +122,7 @@ test('a new build replaces the old one whole, on the next start', { timeout: 180
   const site = mkdtempSync(path.join(os.tmpdir(), 'tarmac-site-'));
   cpSync(path.join(WEB, 'dist'), site, { recursive: true });
   const own = await startServer({ dir: site });
-  const context = await browser.newContext(PHONE);
+  const context = await env.browser.newContext(PHONE);
   const build = (page) =>
     page.evaluate(() => ({
       meta: document.querySelector('meta[name="tarmac-build"]')?.content ?? 'A',

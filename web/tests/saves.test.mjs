@@ -2,8 +2,8 @@
 // and back leaves both as they were), one tab saves a game at a time (a second tab is told and
 // plays without saving until the player takes over), and a refused save is told once.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { PHONE, gameTime, hasScene, launchBrowser, openGame, shot, startServer, tapWhenLit, waitGame, waitReady } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { PHONE, gameTime, hasScene, openGame, shot, tapWhenLit, useBrowser, waitGame, waitReady } from './harness.mjs';
 
 const skip = hasScene('club') && hasScene('airport') ? false : 'the airport and club scenes are not both in this build';
 const AIRPORT = 'tarmac/save/PersistData';
@@ -30,19 +30,11 @@ function watchWrites({ refuse = false } = {}) {
 const writes = (page) => page.evaluate(() => window.__saveWrites);
 
 describe('saves', { skip }, () => {
-  let server, browser;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const env = useBrowser();
 
   test('switching games in the menu and back keeps both', async () => {
-    const context = await browser.newContext(PHONE);
-    const { page, errors } = await openGame(browser, server.url, '?scene=airport', { context });
+    const context = await env.browser.newContext(PHONE);
+    const { page, errors } = await openGame(env.browser, env.server.url, '?scene=airport', { context });
     await tapWhenLit(page, 'AddPlane');
     await waitGame(page, 0.5);
     const airportPrice = await button(page, 'AddPlane').innerText();
@@ -80,15 +72,15 @@ describe('saves', { skip }, () => {
   });
 
   test('a second tab of a game plays without saving until the player takes over', async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await env.browser.newContext(PHONE);
     await context.addInitScript(watchWrites);
-    const first = await openGame(browser, server.url, '?scene=club', { context });
+    const first = await openGame(env.browser, env.server.url, '?scene=club', { context });
     await tapWhenLit(first.page, 'InstantiateCustomer');
     await waitGame(first.page, 1.5);
     assert.ok((await writes(first.page)) > 0, 'the first tab saves');
     assert.equal(await notice(first.page).count(), 0);
 
-    const second = await openGame(browser, server.url, '?scene=club', { context });
+    const second = await openGame(env.browser, env.server.url, '?scene=club', { context });
     await notice(second.page).waitFor({ timeout: 10000 });
     assert.match(await notice(second.page).innerText(), /open in another tab/);
     await tapWhenLit(second.page, 'InstantiateCustomer');
@@ -113,9 +105,9 @@ describe('saves', { skip }, () => {
   });
 
   test('a browser that refuses to store saves is told once and the game plays on', async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await env.browser.newContext(PHONE);
     await context.addInitScript(watchWrites, { refuse: true });
-    const { page } = await openGame(browser, server.url, '?scene=club', { context });
+    const { page } = await openGame(env.browser, env.server.url, '?scene=club', { context });
     await tapWhenLit(page, 'InstantiateCustomer');
     await notice(page).waitFor({ timeout: 10000 });
     assert.match(await notice(page).innerText(), /cannot be saved on this device/);

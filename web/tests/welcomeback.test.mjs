@@ -2,8 +2,8 @@
 // clock) and the game opened again, as by a player who comes back hours later; the game offers
 // what it earned meanwhile on its welcome-back panel (engine UI of the scene), and one tap takes it.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { PHONE, hasScene, launchBrowser, money, openGame, shot, startServer, tapWhenLit, waitGame, waitReady } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { PHONE, hasScene, money, openGame, shot, tapWhenLit, useBrowser, waitGame, waitReady } from './harness.mjs';
 
 const skip = hasScene('club') && hasScene('airport') ? false : 'the airport and club scenes are not both in this build';
 const button = (page, action) => page.locator(`button[data-action~="${action}"]`);
@@ -31,19 +31,11 @@ async function comeBackLater(context, page, url, hours) {
 }
 
 describe('welcome back', { skip }, () => {
-  let server, browser;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const env = useBrowser();
 
   test('the airport offers what its gates earned in the hour away, once', async () => {
-    const context = await browser.newContext(PHONE);
-    let { page, errors } = await openGame(browser, server.url, '?scene=airport', { context });
+    const context = await env.browser.newContext(PHONE);
+    let { page, errors } = await openGame(env.browser, env.server.url, '?scene=airport', { context });
     let later;
     assert.equal(await collect(page).count(), 0, 'a first start offers nothing');
     await tapWhenLit(page, 'AddPlane');
@@ -55,7 +47,7 @@ describe('welcome back', { skip }, () => {
     await waitGame(page, 6);
     const left = await money(page);
 
-    ({ page, errors: later } = await comeBackLater(context, page, server.url + '?scene=airport', 1));
+    ({ page, errors: later } = await comeBackLater(context, page, env.server.url + '?scene=airport', 1));
     await collect(page).waitFor({ timeout: 10000 });
     assert.equal(await text(page, 'Title'), 'Welcome back!');
     assert.match(await text(page, 'Away'), /^You were away 1 h\b/);
@@ -79,13 +71,13 @@ describe('welcome back', { skip }, () => {
   });
 
   test('the club offers what its dancers earned, two hours at most', async () => {
-    const context = await browser.newContext(PHONE);
-    let { page, errors } = await openGame(browser, server.url, '?scene=club', { context });
+    const context = await env.browser.newContext(PHONE);
+    let { page, errors } = await openGame(env.browser, env.server.url, '?scene=club', { context });
     await tapWhenLit(page, 'InstantiateCustomer');
     await waitGame(page, 2);
 
     let later;
-    ({ page, errors: later } = await comeBackLater(context, page, server.url + '?scene=club', 5));
+    ({ page, errors: later } = await comeBackLater(context, page, env.server.url + '?scene=club', 5));
     await collect(page).waitFor({ timeout: 10000 });
     assert.match(await text(page, 'Away'), /^You were away 5 h\b[\s\S]*up to 2 h/);
     const offered = await page.evaluate((t) => window.__tarmac.readAmount(t), await text(page, 'Amount'));
