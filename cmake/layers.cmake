@@ -15,6 +15,16 @@
 
 set(TARMAC_ROOTS ${CMAKE_BINARY_DIR}/roots)
 
+# The standard headers nearly every source reads, compiled once per preset and shared by every
+# layer as a precompiled header. It saves parsing them in each source; what a file may include
+# is still up to the table below.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/std_pch.cpp CONTENT "// The precompiled standard headers' own unit.\n")
+add_library(tarmac_std_pch OBJECT ${CMAKE_BINARY_DIR}/std_pch.cpp)
+target_link_libraries(tarmac_std_pch PRIVATE tarmac_flags)
+target_precompile_headers(tarmac_std_pch PRIVATE <algorithm> <array> <cmath> <cstdint> <cstring> <functional>
+                          <map> <memory> <optional> <string> <string_view> <type_traits> <unordered_map>
+                          <utility> <vector>)
+
 # tarmac_layer(<name> <folder under src/, or - for a group> [USES <layer>...] [REACHES <layer>...])
 function(tarmac_layer name dir)
   cmake_parse_arguments(L "" "" "USES;REACHES" ${ARGN})
@@ -35,6 +45,7 @@ function(tarmac_layer name dir)
   endforeach()
   if(srcs)
     add_library(${target} OBJECT ${srcs})
+    target_precompile_headers(${target} REUSE_FROM tarmac_std_pch)
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC tarmac_flags ${uses})
   else()

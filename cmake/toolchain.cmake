@@ -6,8 +6,13 @@ target_compile_definitions(tarmac_flags INTERFACE TARMAC_EDITOR=$<BOOL:${TARMAC_
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   target_compile_options(tarmac_flags INTERFACE -Wall -Wextra -Wno-unused-parameter)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # g++ 12 reports false overlaps inside std::string at -O3.
+    # g++ 12 reports false overlaps inside std::string at -O3; from a precompiled header it also
+    # reports false sizes and bounds there (it no longer treats that code as the system's). The
+    # other builds keep those two warnings.
     target_compile_options(tarmac_flags INTERFACE -Wno-restrict)
+    if(CMAKE_BUILD_TYPE STREQUAL "Release")
+      target_compile_options(tarmac_flags INTERFACE -Wno-stringop-overflow -Wno-array-bounds)
+    endif()
   endif()
 endif()
 

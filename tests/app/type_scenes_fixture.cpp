@@ -355,7 +355,7 @@ void RaiseChannels(Engine& engine, int round) {
 // The scene being played, shown when a sanitizer stops the process on it.
 const Scene* playing = nullptr;
 
-void ShowPlaying() {
+[[maybe_unused]] void ShowPlaying() {
   if (!playing) return;
   std::fprintf(stderr, "\n---- the scene of %s being played:\n%s\n", playing->type.c_str(), playing->text.c_str());
   for (auto& [path, text] : playing->files) std::fprintf(stderr, "---- %s:\n%s\n", path.c_str(), text.c_str());

@@ -26,7 +26,9 @@ TEST_F(ClubUpgrades, ThreeIncomeStepsThenMax) {
     money -= prices[i];
     EXPECT_FLOAT_EQ(persist().Money(), money) << i;
     EXPECT_EQ(persist().IncomeButtonIndex(), i + 1);
-    if (i < 2) EXPECT_FLOAT_EQ(incomer().upgradeCost, prices[i + 1]) << "the next price, which the overlay shows";
+    if (i < 2) {
+      EXPECT_FLOAT_EQ(incomer().upgradeCost, prices[i + 1]) << "the next price, which the overlay shows";
+    }
     EXPECT_EQ(Label(incomer()), labels[i]);
   }
   EXPECT_FALSE(Gray(incomer()));

@@ -271,7 +271,9 @@ TEST_F(PersistManagerTest, ASaveTimeThatIsDamagedOrMissingGivesNoneAndAWarning) 
     GameRun run;
     EXPECT_EQ(PersistManager::Instance().LoadedSaveTime().has_value(), c.usable);
     EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings);
-    if (c.warnings) EXPECT_TRUE(log.Contains("nothing is earned for the time away"));
+    if (c.warnings) {
+      EXPECT_TRUE(log.Contains("nothing is earned for the time away"));
+    }
     EXPECT_DOUBLE_EQ(PersistManager::Instance().Money(), 3) << "the rest of the record loads";
   }
 }

@@ -73,8 +73,12 @@ TEST(NumberFormatTest, CompactAmountsReadAtAGlance) {
     const std::string s = FormatCompact(v);
     const std::string number = s.substr(0, s.find_first_not_of("0123456789."));
     const size_t dot = number.find('.');
-    if (dot != std::string::npos) EXPECT_LE(number.size() - dot - 1, 2u) << s;  // at most two decimals
-    if (number.size() < s.size()) EXPECT_LE(number.size() - (dot != std::string::npos), 3u) << s;  // three digits
+    if (dot != std::string::npos) {
+      EXPECT_LE(number.size() - dot - 1, 2u) << s;  // at most two decimals
+    }
+    if (number.size() < s.size()) {
+      EXPECT_LE(number.size() - (dot != std::string::npos), 3u) << s;  // three digits
+    }
     EXPECT_LE(s.size() - number.size(), 2u) << s;  // the suffix, letters only
     EXPECT_EQ(s.find_first_not_of("0123456789.KMBTabcdefghijklmnopqrstuvwxyz"), std::string::npos) << s;
   }
