@@ -7,7 +7,7 @@
 import * as THREE from 'three';
 import type { Vec3, View } from '../view';
 import { toPos } from './convert';
-import { Bursts } from './bursts';
+import { Bursts, CONFETTI } from './bursts';
 import { ViewCamera } from './camera';
 import { Disco } from './disco';
 import { Labels } from './labels';
@@ -93,18 +93,18 @@ export class Renderer3D {
     this.meshes.motions.start(ids, kind);
   }
 
-  /** A burst of confetti (or a palette by `name`) where a renderer stands now. */
-  burstAt(rendererId: number, name = 'confetti', big = false): void {
+  /** A burst of confetti where a renderer stands now. */
+  burstAt(rendererId: number, big = false): void {
     const m = this.meshes.mesh(rendererId);
     if (!m) return;
     const at = m.position.clone();
     at.y += 1;
-    this.bursts.burstAt(at, name, this.camera.camera.position, big);
+    this.bursts.burstAt(at, CONFETTI, this.camera.camera.position, big);
   }
 
   /** A big burst of confetti at a point of the view's world. */
   burstAtPoint(position: Vec3, big = false): void {
-    this.bursts.burstAt(toPos(position, new THREE.Vector3()), 'confetti', this.camera.camera.position, big);
+    this.bursts.burstAt(toPos(position, new THREE.Vector3()), CONFETTI, this.camera.camera.position, big);
   }
 
   /** A big burst in the middle of the screen, just in front of the world (a celebration). */
@@ -112,6 +112,6 @@ export class Renderer3D {
     const cam = this.camera.camera;
     const at = new THREE.Vector3(0, 0.1, 0.9).unproject(cam);
     const toward = at.sub(cam.position).normalize();
-    this.bursts.burstAt(cam.position.clone().addScaledVector(toward, 25), 'confetti', cam.position, true);
+    this.bursts.burstAt(cam.position.clone().addScaledVector(toward, 25), CONFETTI, cam.position, true);
   }
 }
