@@ -16,6 +16,26 @@ import type { MotionKind } from './motion';
 import { Trails } from './trails';
 import { World, isDark } from './world';
 
+// The order three.js draws in, as its own sorts have it (opaque: by render order, material and
+// depth; see-through: back to front), with comparisons that answer -1, 0 or 1: its own answer
+// differences such as `a.z - b.z`, and every fraction a sort's comparison returns is a new
+// number on the heap, hundreds a frame.
+const order = (x: number, y: number) => (x < y ? -1 : x > y ? 1 : 0);
+function opaqueOrder(a: THREE.RenderItem, b: THREE.RenderItem): number {
+  if (a.groupOrder !== b.groupOrder) return order(a.groupOrder, b.groupOrder);
+  if (a.renderOrder !== b.renderOrder) return order(a.renderOrder, b.renderOrder);
+  if (a.material.id !== b.material.id) return order(a.material.id, b.material.id);
+  if (a.materialVariant !== b.materialVariant) return order(a.materialVariant, b.materialVariant);
+  if (a.z !== b.z) return order(a.z, b.z);
+  return order(a.id, b.id);
+}
+function seeThroughOrder(a: THREE.RenderItem, b: THREE.RenderItem): number {
+  if (a.groupOrder !== b.groupOrder) return order(a.groupOrder, b.groupOrder);
+  if (a.renderOrder !== b.renderOrder) return order(a.renderOrder, b.renderOrder);
+  if (a.z !== b.z) return order(b.z, a.z);
+  return order(a.id, b.id);
+}
+
 export class Renderer3D {
   readonly renderer: THREE.WebGLRenderer;
   readonly disco: Disco;
@@ -32,6 +52,8 @@ export class Renderer3D {
   constructor(canvas: HTMLCanvasElement) {
     this.renderer = new THREE.WebGLRenderer({ canvas, antialias: true, powerPreference: 'high-performance' });
     this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
+    this.renderer.setOpaqueSort(opaqueOrder);
+    this.renderer.setTransparentSort(seeThroughOrder);
     this.world = new World(this.scene, this.renderer);
     this.disco = new Disco(this.scene);
     this.trails = new Trails(this.scene);
