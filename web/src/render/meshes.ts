@@ -3,13 +3,15 @@
 // (self-coloured models are drawn white with the renderer's opacity), shadows cast by what
 // stands up and received by everything, a dance on top of the object's own transform while its
 // animator has a trigger set, and the feedback motions (motion.ts). In a dark scene the floor and
-// the lights take the light show's materials (disco.ts). Meshes are updated in place, and a
-// frame in which nothing about a renderer but its place changed makes nothing new; a renderer
-// that leaves the view is dropped.
+// the lights take the light show's materials (disco.ts). Opaque self-coloured models (the
+// planes) are drawn in flocks, one instanced mesh per model (flock.ts), the others one mesh
+// each. Meshes are updated in place, and a frame in which nothing about a renderer but its place
+// changed makes nothing new; a renderer that leaves the view is dropped.
 import * as THREE from 'three';
 import type { AnimatorView, RendererRole, RendererView, Rgba } from '../view';
 import { hash, setColor, toPos, toRot } from './convert';
 import type { Disco } from './disco';
+import { Flock } from './flock';
 import { modelFor, type Model } from './models';
 import { Motions } from './motion';
 
@@ -27,6 +29,7 @@ interface Drawn {
   material: string;
   look: Look; // what the light show makes of its material
   generation: number; // of the shared materials its own was taken from
+  inFlock: boolean; // drawn by its model's flock (its mesh then stays out of the scene)
   seen: number;
 }
 
@@ -40,15 +43,18 @@ export class Meshes {
   private materials = new Map<number, THREE.MeshLambertMaterial>();
   private generation = 0; // grows when the shared materials are dropped
   private animatorAt = new Map<number, number>(); // animator id -> its index in the last view
+  private flocks = new Map<Model, Flock>();
   private frame = 0;
   private c = new THREE.Color();
   private white: Rgba = [1, 1, 1, 1];
   private readonly base = (ids: number[]) => this.pivot(ids);
   private readonly sweep = (d: Drawn, id: number) => {
     if (d.seen === this.frame) return;
-    this.scene.remove(d.mesh);
+    if (!d.inFlock) this.scene.remove(d.mesh);
     this.drawn.delete(id);
   };
+  private readonly beginFlock = (f: Flock) => f.begin();
+  private readonly endFlock = (f: Flock) => f.end();
 
   constructor(private scene: THREE.Scene, private disco: Disco) {}
 
@@ -66,6 +72,7 @@ export class Meshes {
     this.motions.step(dt);
     if (this.animatorAt.size > 2 * animators.length + 64) this.animatorAt.clear();
     for (let i = 0; i < animators.length; i++) this.animatorAt.set(animators[i].id, i);
+    this.flocks.forEach(this.beginFlock);
     for (let i = 0; i < renderers.length; i++) {
       const r = renderers[i];
       const rgb = rgbOf(r.color), alpha = q(r.color[3]);
@@ -73,11 +80,11 @@ export class Meshes {
       if (!d || d.meshName !== r.mesh || d.role !== r.role || d.level !== r.level || (!d.model.tinted && d.rgb !== rgb)) {
         setColor(r.color, this.c);
         const model = modelFor(r.mesh, r.role, r.level, this.c);
-        if (d) this.scene.remove(d.mesh);
+        if (d && !d.inFlock) this.scene.remove(d.mesh);
         const mesh = new THREE.Mesh(model.geometry, this.materialFor(r.color));
         mesh.receiveShadow = true;
         d = { mesh, model, meshName: r.mesh, role: r.role, level: r.level, rgb: -1, alpha: -1, material: '', look: Look.Own,
-          generation: -1, seen: 0 };
+          generation: -1, inFlock: false, seen: 0 };
         this.scene.add(mesh);
         this.drawn.set(r.id, d);
       }
@@ -117,8 +124,29 @@ export class Meshes {
         if (an && an.id === r.animator && an.trigger) dance(m, an, r.id, time);
       }
       this.motions.apply(r.id, m, this.base);
+      const flocks = !d.model.tinted && look === Look.Own && r.color[3] >= 0.999;
+      if (flocks !== d.inFlock) {
+        d.inFlock = flocks;
+        if (flocks) this.scene.remove(m);
+        else this.scene.add(m);
+      }
+      if (flocks && m.visible) {
+        m.updateMatrix();
+        this.flockOf(d.model, m.material as THREE.Material).add(m.matrix, m.material as THREE.Material);
+      }
     }
     this.drawn.forEach(this.sweep);
+    this.flocks.forEach(this.endFlock);
+  }
+
+  private flockOf(model: Model, material: THREE.Material): Flock {
+    let f = this.flocks.get(model);
+    if (!f) {
+      f = new Flock(this.scene, model, material);
+      f.begin();
+      this.flocks.set(model, f);
+    }
+    return f;
   }
 
   // Where a group stands: the middle of its meshes, at its lowest one.
