@@ -1,6 +1,6 @@
 // Start-up and frame times of the browser build in headless chromium (not a test: it reports).
 //   node bench/frames.mjs [--scene airport] [--fixture showcase] [--planes 300,1000] [--seconds 10]
-//                         [--json FILE]
+//                         [--json FILE] [--dist DIR]
 // With --planes the airport starts from a save holding that many planes, spread over the nine
 // levels, with every road, the helipad and every gate bought (the fleet controller brings the
 // planes back one per second per level), once per count.
@@ -8,7 +8,8 @@
 // view's export and decoding, and the drawing (three.js and the HTML UI), with the frame-rate limit
 // lifted; and the page's JavaScript heap over the measured seconds (garbage collected once at the
 // start, then sampled every second without collecting: a page that allocates nothing per frame
-// stays flat). --json writes the figures to FILE as well.
+// stays flat). --json writes the figures to FILE as well; --dist serves another build of the page
+// than web/dist (to set two builds side by side).
 import { writeFileSync } from 'node:fs';
 import { launchBrowser, serveFixtures, startServer } from '../tests/harness.mjs';
 
@@ -22,6 +23,7 @@ const planeCounts = String(arg('planes', '0')).split(',').map(Number);
 const seconds = Number(arg('seconds', 10));
 const width = Number(arg('width', 390)), height = Number(arg('height', 844));
 const jsonFile = arg('json');
+const dist = arg('dist');
 const query = fixture ? `?fixture=${fixture}` : `?scene=${scene}`;
 const PLANE_ROLE = 1; // RendererRole.Plane (web/src/view.ts)
 
@@ -33,7 +35,7 @@ const stats = (xs) => {
 const fmt = (o) => `mean ${o.mean.toFixed(3)} ms, median ${o.p50.toFixed(3)}, p95 ${o.p95.toFixed(3)}, max ${o.max.toFixed(3)}`;
 const round = (o) => Object.fromEntries(Object.entries(o).map(([k, v]) => [k, Number(v.toFixed(4))]));
 
-const server = await startServer();
+const server = await startServer(dist ? { dir: dist } : {});
 const browser = await launchBrowser(['--disable-frame-rate-limit', '--disable-gpu-vsync']);
 const report = { scene: fixture ?? scene, width, height, seconds, runs: [] };
 try {
