@@ -3,9 +3,8 @@
 // (self-coloured models are drawn white with the renderer's opacity), shadows cast by what
 // stands up and received by everything, a dance on top of the object's own transform while its
 // animator has a trigger set, and the feedback motions (motion.ts). In a dark scene the floor and
-// the lights take the light show's materials (disco.ts). Opaque self-coloured models (the
-// planes) are drawn in flocks, one instanced mesh per model (flock.ts), the others one mesh
-// each. Meshes are updated in place, and a frame in which nothing about a renderer but its place
+// the lights take the light show's materials (disco.ts). Opaque renderers are drawn in flocks,
+// one instanced mesh per model (flock.ts), see-through ones one mesh each. Meshes are updated in place, and a frame in which nothing about a renderer but its place
 // changed makes nothing new; a renderer that leaves the view is dropped.
 import * as THREE from 'three';
 import type { AnimatorView, RendererRole, RendererView, Rgba } from '../view';
@@ -30,12 +29,15 @@ interface Drawn {
   look: Look; // what the light show makes of its material
   generation: number; // of the shared materials its own was taken from
   inFlock: boolean; // drawn by its model's flock (its mesh then stays out of the scene)
+  colour: THREE.Color; // its colour in a flock (linear) ...
+  colourRgb: number; // ... made from this colour (rgb)
   seen: number;
 }
 
 // A colour's channel in 0..255.
 const q = (x: number) => Math.round(Math.max(0, Math.min(1, x)) * 255);
 const rgbOf = (c: Rgba) => (q(c[0]) << 16) | (q(c[1]) << 8) | q(c[2]);
+const WHITE = new THREE.Color(1, 1, 1);
 
 export class Meshes {
   readonly motions = new Motions();
@@ -84,7 +86,7 @@ export class Meshes {
         const mesh = new THREE.Mesh(model.geometry, this.materialFor(r.color));
         mesh.receiveShadow = true;
         d = { mesh, model, meshName: r.mesh, role: r.role, level: r.level, rgb: -1, alpha: -1, material: '', look: Look.Own,
-          generation: -1, inFlock: false, seen: 0 };
+          generation: -1, inFlock: false, colour: new THREE.Color(), colourRgb: -1, seen: 0 };
         this.scene.add(mesh);
         this.drawn.set(r.id, d);
       }
@@ -124,25 +126,29 @@ export class Meshes {
         if (an && an.id === r.animator && an.trigger) dance(m, an, r.id, time);
       }
       this.motions.apply(r.id, m, this.base);
-      const flocks = !d.model.tinted && look === Look.Own && r.color[3] >= 0.999;
+      const flocks = look === Look.Own && r.color[3] >= 0.999;
       if (flocks !== d.inFlock) {
         d.inFlock = flocks;
         if (flocks) this.scene.remove(m);
         else this.scene.add(m);
       }
-      if (flocks && m.visible) {
+      if (flocks) {
         m.updateMatrix();
-        this.flockOf(d.model, m.material as THREE.Material).add(m.matrix, m.material as THREE.Material);
+        if (d.model.tinted && d.colourRgb !== rgb) {
+          d.colourRgb = rgb;
+          setColor(r.color, d.colour);
+        }
+        this.flockOf(d.model).add(m.matrix, d.model.tinted ? d.colour : WHITE);
       }
     }
     this.drawn.forEach(this.sweep);
     this.flocks.forEach(this.endFlock);
   }
 
-  private flockOf(model: Model, material: THREE.Material): Flock {
+  private flockOf(model: Model): Flock {
     let f = this.flocks.get(model);
     if (!f) {
-      f = new Flock(this.scene, model, material);
+      f = new Flock(this.scene, model);
       f.begin();
       this.flocks.set(model, f);
     }
