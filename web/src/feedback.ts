@@ -42,6 +42,7 @@ interface ShownText {
 export class Feedback {
   private units = new Map<number, Unit>();
   private texts = new Map<number, ShownText>();
+  private spareTexts: ShownText[] = []; // (income popups come and go all the time)
   private unlockGroups = new Map<number, number>(); // UI element id -> the last frame it was an unlock group
   private unlockShown = new Map<number, number>(); // a child of an unlock group -> the last frame it showed
   private balance: string | null = null;
@@ -80,6 +81,7 @@ export class Feedback {
   private readonly leave = (t: ShownText, id: number) => {
     if (t.seen === this.frameNo) return;
     this.texts.delete(id);
+    this.spareTexts.push(t);
     if (this.quiet || !LEVEL_SIGN.test(t.text)) return;
     this.unlock();
     this.renderer.burstAtPoint(t.position, true);
@@ -134,7 +136,11 @@ export class Feedback {
     for (let i = 0; i < view.texts.length; i++) {
       const t = view.texts[i];
       let shown = this.texts.get(t.id);
-      if (!shown) this.texts.set(t.id, (shown = { text: '', position: [0, 0, 0], seen: 0 }));
+      if (!shown) {
+        shown = this.spareTexts.pop() ?? { text: '', position: [0, 0, 0], seen: 0 };
+        shown.text = '';
+        this.texts.set(t.id, shown);
+      }
       if (!quiet && shown.text !== t.text && t.text.charCodeAt(0) === PLUS) this.note('earn');
       shown.text = t.text;
       shown.position[0] = t.position[0];

@@ -63,10 +63,12 @@ interface Node {
   shape: boolean;
   overlay: boolean;
   name: string;
-  bg: number; // the background: -1 none, 1 a fill's track, 2 locked, else 3 + its colourKey
-  fillKey: number; // the fill's colour, method and amount
+  // (keys small enough for whole numbers, which cost nothing to keep: see rgbKey, alphaKey)
+  bg: number; // the background: -1 none, 1 a fill's track, 2 locked, else 3 + its rgbKey
+  bgAlpha: number;
+  fillLook: [number, number, number]; // the fill's rgbKey (-1 locked), alphaKey, and method * 1001 + amount in thousandths
   text: string;
-  textKey: number; // the label's colourKey and size
+  textLook: [number, number, number]; // the label's rgbKey, alphaKey and size in tenths of a px
   fontPx: number;
   locked: boolean | null;
   action: string | null;
@@ -86,10 +88,18 @@ export interface LockedTap {
   forwarded: boolean;
 }
 
-// A colour as one number, to see when it changes (8 bits a channel, the opacity in thousandths).
-const colourKey = (c: Rgba) =>
-  ((Math.round(c[0] * 255) << 16) | (Math.round(c[1] * 255) << 8) | Math.round(c[2] * 255)) * 1001 +
-  Math.round(Math.max(0, Math.min(1, c[3])) * 1000);
+// A colour as numbers, to see when it changes: 8 bits a channel, and the opacity in thousandths.
+const channel = (x: number) => Math.round(Math.max(0, Math.min(1, x)) * 255);
+const rgbKey = (c: Rgba) => (channel(c[0]) << 16) | (channel(c[1]) << 8) | channel(c[2]);
+const alphaKey = (c: Rgba) => Math.round(Math.max(0, Math.min(1, c[3])) * 1000);
+// Sets a kept key of three numbers; true when it changed.
+const changed3 = (k: number[], a: number, b: number, c: number) => {
+  if (k[0] === a && k[1] === b && k[2] === c) return false;
+  k[0] = a;
+  k[1] = b;
+  k[2] = c;
+  return true;
+};
 const tenths = (px: number) => Math.round(px * 10);
 const inside = (x: number, y: number, r: number[]) => x >= r[0] && x <= r[0] + r[2] && y >= r[1] && y <= r[1] + r[3];
 const px = (t: number) => `${(t / 10).toFixed(1)}px`;
@@ -242,7 +252,7 @@ export class UiLayer {
     const n: Node = {
       el, fill: null, label: null, isButton, sprite: '\u0000', seen: 0, view: null, parent: 0, path, names: '',
       namesStale: true, box: [NaN, NaN, NaN, NaN, NaN], rect: [0, 0, 0, 0], was: [0, 0, 0, 0], paints: false,
-      shape: false, overlay: false, name: '\u0000', bg: -1, fillKey: -1, text: '', textKey: -1,
+      shape: false, overlay: false, name: '\u0000', bg: -1, bgAlpha: -1, fillLook: [-2, -1, -1], text: '', textLook: [-1, -1, -1],
       fontPx: 16, locked: null, action: null, ui: '', cursor: null, cursorFrame: 0,
     };
     if (isButton) {
@@ -344,7 +354,7 @@ export class UiLayer {
     n.paints = !!img && img.type !== ImageType.Filled && !n.shape && !n.overlay;
     if (img) {
       const filled = img.type === ImageType.Filled;
-      const bg = filled ? 1 : locked ? 2 : 3 + colourKey(img.color);
+      const bg = filled ? 1 : locked ? 2 : 3 + rgbKey(img.color), bgAlpha = filled || locked ? 1000 : alphaKey(img.color);
       if (filled) {
         if (!n.fill) {
           n.fill = document.createElement('div');
@@ -352,9 +362,8 @@ export class UiLayer {
           el.prepend(n.fill);
           el.classList.add('track');
         }
-        const fillKey = ((locked ? 0 : colourKey(img.color)) * 3 + img.fillMethod) * 1001 + Math.round(Math.max(0, Math.min(1, img.fillAmount)) * 1000);
-        if (n.fillKey !== fillKey) {
-          n.fillKey = fillKey;
+        const amount = Math.round(Math.max(0, Math.min(1, img.fillAmount)) * 1000);
+        if (changed3(n.fillLook, locked ? -1 : rgbKey(img.color), locked ? 1000 : alphaKey(img.color), img.fillMethod * 1001 + amount)) {
           const color = locked ? css([...LOCKED, 1]) : css(img.color);
           const a = Math.max(0, Math.min(1, img.fillAmount));
           const fs = n.fill.style;
@@ -372,6 +381,7 @@ export class UiLayer {
         }
         if (n.bg !== bg) {
           n.bg = bg;
+          n.bgAlpha = bgAlpha;
           el.style.setProperty('--bg', 'rgba(0,0,0,0.18)');
           this.changed = true;
         }
@@ -379,11 +389,12 @@ export class UiLayer {
         if (n.fill) {
           n.fill.remove();
           n.fill = null;
-          n.fillKey = -1;
+          n.fillLook[0] = -2;
           el.classList.remove('track');
         }
-        if (n.bg !== bg) {
+        if (n.bg !== bg || n.bgAlpha !== bgAlpha) {
           n.bg = bg;
+          n.bgAlpha = bgAlpha;
           el.style.setProperty('--bg', locked ? css([...LOCKED, 1]) : css(img.color));
           this.changed = true;
         }
@@ -399,7 +410,7 @@ export class UiLayer {
         n.label.className = 'label';
         el.append(n.label);
         n.text = '';
-        n.textKey = -1;
+        n.textLook[0] = -1;
         this.changed = true;
       }
       if (n.text !== u.text.text) {
@@ -408,9 +419,7 @@ export class UiLayer {
       }
       const c = u.text.color;
       const fontPx = Math.max(1, u.text.fontSize * s);
-      const textKey = colourKey(c) * 100000 + tenths(fontPx);
-      if (n.textKey !== textKey) {
-        n.textKey = textKey;
+      if (changed3(n.textLook, rgbKey(c), alphaKey(c), tenths(fontPx))) {
         n.fontPx = tenths(fontPx) / 10;
         n.label.style.fontSize = `${fontPx.toFixed(1)}px`;
         // Light text gets a dark edge to stay readable over the world.

@@ -53,9 +53,6 @@ diffuseColor.rgb *= mix(0.35, 1.0, edge);`);
 
   /** Turns the show on (a dark scene) or off; call every frame. */
   update(dark: boolean, time: number): void {
-    this.uniforms.uTime.value = time;
-    this.beatValue = this.beat();
-    this.uniforms.uBeat.value = this.beatValue;
     if (dark !== this.on) {
       this.on = dark;
       if (dark && this.lights.length === 0) {
@@ -68,6 +65,9 @@ diffuseColor.rgb *= mix(0.35, 1.0, edge);`);
       for (const l of this.lights) l.visible = dark;
     }
     if (!dark) return;
+    this.uniforms.uTime.value = time;
+    this.beatValue = this.beat();
+    this.uniforms.uBeat.value = this.beatValue;
     for (let i = 0; i < this.lights.length; i++) {
       const l = this.lights[i], a = time * 0.7 + (i * Math.PI) / 2;
       l.position.set(this.centre.x + Math.cos(a) * this.extent.x * 0.35, 7, this.centre.z + Math.sin(a * 1.3) * this.extent.y * 0.4);

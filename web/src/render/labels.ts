@@ -13,7 +13,10 @@ interface Label {
   seen: number;
   velocity: THREE.Vector3; // world units a second, from the last two frames
   fading: number; // seconds since it left the view, or -1
+  rgb: number; // its colour, 8 bits a channel (set again only when it changes)
 }
+
+const channel = (x: number) => Math.round(Math.max(0, Math.min(1, x)) * 255);
 
 const LINGER = 0.3;
 
@@ -55,12 +58,13 @@ export class Labels {
         l = this.spare.pop();
         if (l) {
           l.seen = 0;
+          l.rgb = -1;
           l.velocity.set(0, 0, 0);
         } else {
           const sprite = new THREE.Sprite(new THREE.SpriteMaterial({ transparent: true, depthWrite: false }));
           sprite.renderOrder = 10;
           this.scene.add(sprite);
-          l = { sprite, seen: 0, velocity: new THREE.Vector3(), fading: -1 };
+          l = { sprite, seen: 0, velocity: new THREE.Vector3(), fading: -1, rgb: -1 };
         }
         this.labels.set(tv.id, l);
       }
@@ -72,7 +76,11 @@ export class Labels {
         if (!mat.map) mat.needsUpdate = true; // (another texture in its place needs no new shader)
         mat.map = tex.texture;
       }
-      setColor(tv.color, mat.color);
+      const rgb = (channel(tv.color[0]) << 16) | (channel(tv.color[1]) << 8) | channel(tv.color[2]);
+      if (l.rgb !== rgb) {
+        l.rgb = rgb;
+        setColor(tv.color, mat.color);
+      }
       mat.opacity = Math.max(0, Math.min(1, tv.color[3]));
       const before = this.tmp.copy(l.sprite.position);
       toPos(tv.position, l.sprite.position);

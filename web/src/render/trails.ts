@@ -7,11 +7,16 @@
 // fading with age. All trails are one instanced draw call, and nothing is built again on the CPU.
 import * as THREE from 'three';
 import type { TrailView } from '../view';
+import { keepRanges } from './ranges';
 
 const SLOTS = 32; // points a trail keeps
 const SAMPLE = 1 / 30; // seconds between points
 const DEAD = -1e9; // the time of a point that is not there
 const FIRST_COLUMNS = 256;
+
+// An sRGB channel in linear light, as three.js takes an sRGB colour in (inline: a call with
+// fractions to a function that is not inlined makes a number on the heap for each).
+const linear = (c: number) => (c < 0.04045 ? c * 0.0773993808 : Math.pow(c * 0.9478672986 + 0.0521327014, 2.4));
 
 const vertexShader = /* glsl */ `
 uniform sampler2D points;   // column: a trail; row: a slot of the ring (x, y, z, time laid)
@@ -137,7 +142,6 @@ export class Trails {
   private geometry = new THREE.InstancedBufferGeometry();
   private mesh: THREE.Mesh;
   private shown = 0;
-  private c = new THREE.Color();
 
   constructor(scene: THREE.Scene) {
     // One segment: two ends (x: 0 older, 1 newer) and two sides (y: -1, +1).
@@ -204,11 +208,10 @@ export class Trails {
         pts[at + 2] = -tv.position[2]; // the view is left-handed, three.js right-handed
         pts[at + 3] = time;
       }
-      this.c.setRGB(tv.color[0], tv.color[1], tv.color[2], THREE.SRGBColorSpace);
       const l = c * 4, w = (this.columns + c) * 4;
-      looks[l] = this.c.r;
-      looks[l + 1] = this.c.g;
-      looks[l + 2] = this.c.b;
+      looks[l] = linear(tv.color[0]);
+      looks[l + 1] = linear(tv.color[1]);
+      looks[l + 2] = linear(tv.color[2]);
       looks[l + 3] = tv.color[3];
       looks[w] = tv.width;
       looks[w + 1] = Math.min(tv.time, (SLOTS - 2) * SAMPLE);
@@ -273,6 +276,7 @@ export class Trails {
     this.free = free;
     this.columns = columns;
     this.points = new THREE.DataTexture(points, columns, SLOTS, THREE.RGBAFormat, THREE.FloatType);
+    keepRanges(this.points);
     this.looks = new THREE.DataTexture(looks, columns, 2, THREE.RGBAFormat, THREE.FloatType);
     this.points.needsUpdate = true;
     this.looks.needsUpdate = true;
