@@ -12,6 +12,7 @@
 // than web/dist (to set two builds side by side).
 import { writeFileSync } from 'node:fs';
 import { launchBrowser, serveFixtures, startServer } from '../tests/harness.mjs';
+import { PLANE_ROLE, fillAirport } from './fleet.mjs';
 
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(`--${name}`);
@@ -25,7 +26,6 @@ const width = Number(arg('width', 390)), height = Number(arg('height', 844));
 const jsonFile = arg('json');
 const dist = arg('dist');
 const query = fixture ? `?fixture=${fixture}` : `?scene=${scene}`;
-const PLANE_ROLE = 1; // RendererRole.Plane (web/src/view.ts)
 
 const stats = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -64,22 +64,7 @@ try {
   report.firstFrameMs = startups;
 
   for (const planes of planeCounts) {
-    if (planes > 0) {
-      const per = Math.ceil(planes / 9);
-      await page.evaluate((n) => {
-        const core = window.__tarmac.core;
-        for (let l = 1; l <= 9; l++) core.setSaved('PersistData', 'PersistData', `lvl${l}planes`, n, true);
-        core.setSaved('PersistData', 'PersistData', 'activeRoads', 4, true); // three roads and the helipad
-        core.setSaved('PersistData', 'PersistData', 'activeGates', 10, true);
-      }, per);
-      await page.reload();
-      await ready();
-      const count = () =>
-        page.evaluate((role) => window.__tarmac.lastView().renderers.filter((r) => r.role === role).length, PLANE_ROLE);
-      const deadline = Date.now() + 600000;
-      while ((await count()) < planes && Date.now() < deadline) await page.waitForTimeout(1000);
-      await page.waitForTimeout(2000); // the last arrivals settle
-    }
+    if (planes > 0) await fillAirport(page, planes, ready);
     await page.evaluate(() => {
       for (const k of ['tickMs', 'viewMs', 'drawMs']) window.__tarmac.stats[k].length = 0;
     });
