@@ -65,7 +65,8 @@ describe('airport', { skip }, () => {
   test('the add-plane button follows the balance; a purchase costs its price and the plane comes a second later', async () => {
     const { page, context, errors } = await openGame(browser, server.url, '?scene=airport');
     const add = button(page, 'AddPlane');
-    const priceOf = async () => Number((await add.innerText()).match(/\$\s*([\d.]+)/)?.[1]);
+    // The price label (the text whose role is Price) shows the price.
+    const priceOf = () => add.locator('[data-ui="price"]').evaluate((el) => window.__tarmac.readAmount(el.textContent));
     // No money: the first frames after the start, before anything is earned.
     assert.equal(await page.evaluate(() => window.__tarmac.core.setSaved('PersistData', 'PersistData', 'money', 0)), '');
     await page.reload();
