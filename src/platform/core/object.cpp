@@ -9,9 +9,10 @@ ObjectEndHook endHook = nullptr;
 void SetObjectEndHook(ObjectEndHook hook) { endHook = hook; }
 
 void Object::MarkDestroyed() {
-  if (!liveness_->object) return;
+  if (!alive_) return;
   liveness_->object = nullptr;
-  if (watchers_ > 0 && endHook) endHook(*this);
+  alive_ = false;
+  if (watchers_.count > 0 && endHook) endHook(*this);
 }
 
 Object::Object() : liveness_(std::make_shared<Liveness>()), id_(nextId++) { liveness_->object = this; }

@@ -17,7 +17,7 @@ namespace tarmac {
 
 class Object;
 
-// Called once for every object that services watch (Object::Watch), when it is destroyed: the
+// Called once for every object that services watch (Object::Watchers), when it is destroyed: the
 // moment its refs read as empty, or its C++ destructor if that comes first. One hook for the
 // process; the tween service sets it to end the tweens of the object.
 using ObjectEndHook = void (*)(Object& object);
@@ -36,7 +36,7 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
-  bool IsAlive() const { return liveness_->object != nullptr; }
+  bool IsAlive() const { return alive_; }  // its own flag: no trip to the shared block
   std::uint64_t InstanceId() const { return id_; }
 
   const std::string& name() const { return name_; }
@@ -44,12 +44,16 @@ class Object {
 
   const std::shared_ptr<Liveness>& LivenessBlock() const { return liveness_; }
 
-  // Asks for the end hook (SetObjectEndHook) to be called when this object is destroyed while
-  // any Watch is not matched by an Unwatch. A service watches an object once for each thing it
-  // keeps on it (a tween), so the object itself says whether it has any.
-  void Watch() const { ++watchers_; }
-  void Unwatch() const { --watchers_; }
-  std::uint32_t watchers() const { return watchers_; }
+  // What services keep on this object (a tween service: its tweens on it). While `count` is
+  // above 0 the end hook (SetObjectEndHook) is called when the object is destroyed. One service
+  // (`owner`) may keep its own list of them starting at `head`, so that the hook reaches them
+  // without a search. The services keep these fields; the object only reads `count`.
+  struct Watchers {
+    std::uint32_t count = 0;
+    std::uint32_t head = 0xFFFFFFFFu;
+    const void* owner = nullptr;
+  };
+  Watchers& watchers() const { return watchers_; }
 
  protected:
   friend class Lifecycle;
@@ -62,7 +66,8 @@ class Object {
   std::shared_ptr<Liveness> liveness_;
   std::uint64_t id_;
   std::string name_;
-  mutable std::uint32_t watchers_ = 0;
+  mutable Watchers watchers_;
+  bool alive_ = true;  // as the shared block says (its object is not null)
 };
 
 template <class T>

@@ -116,23 +116,26 @@ TweenHandle TweenHandle::SetFrom(float from) const {
   return *this;
 }
 
-TweenHandle TweenHandle::OnStart(TweenAction action) const {
+// Sets one of a tween's actions while the moment it is for (`tooLate`) has not come; `has` says
+// in the record whether there is one.
+void TweenHandle::SetAction(TweenAction TweenService::Actions::*which, std::uint16_t tooLate, std::uint16_t has,
+                            TweenAction action) const {
   if (TweenService* s = CurrentService())
-    if (auto* r = s->Find(key_); r && !(r->flags & TweenService::kStarted)) {
-      s->actions_[key_.slot].onStart = std::move(action);
-      if (s->actions_[key_.slot].onStart) r->flags |= TweenService::kHasStart;
-      else r->flags &= ~TweenService::kHasStart;
+    if (auto* r = s->Find(key_); r && !(r->flags & tooLate)) {
+      TweenAction& slot = s->actions_[key_.slot].*which;
+      slot = std::move(action);
+      if (slot) r->flags |= has;
+      else r->flags &= ~has;
     }
+}
+
+TweenHandle TweenHandle::OnStart(TweenAction action) const {
+  SetAction(&TweenService::Actions::onStart, TweenService::kStarted, TweenService::kHasStart, std::move(action));
   return *this;
 }
 
 TweenHandle TweenHandle::OnComplete(TweenAction action) const {
-  if (TweenService* s = CurrentService())
-    if (auto* r = s->Find(key_); r && !(r->flags & TweenService::kFinishing)) {
-      s->actions_[key_.slot].onComplete = std::move(action);
-      if (s->actions_[key_.slot].onComplete) r->flags |= TweenService::kHasComplete;
-      else r->flags &= ~TweenService::kHasComplete;
-    }
+  SetAction(&TweenService::Actions::onComplete, TweenService::kFinishing, TweenService::kHasComplete, std::move(action));
   return *this;
 }
 

@@ -65,6 +65,8 @@ class TweenHandle {
   void Kill() const;
 
  private:
+  void SetAction(TweenAction TweenService::Actions::*which, std::uint16_t tooLate, std::uint16_t has,
+                 TweenAction action) const;
   TweenKey key_;
 };
 

@@ -68,7 +68,16 @@ TweenService::TweenService() {
   tagHeads_.push_back(kNoSlot);  // tag 0: no id
 }
 
-TweenService::~TweenService() { std::erase(Services(), this); }
+TweenService::~TweenService() {
+  // The targets of running tweens outlive this service: they forget its list.
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    if (records_[i].flags & kDead) continue;
+    Object::Watchers& w = info_[i].target->watchers();
+    --w.count;
+    if (w.owner == this) w = {w.count, kNoSlot, nullptr};
+  }
+  std::erase(Services(), this);
+}
 
 // ---------------------------------------------------------------- targets
 
@@ -120,9 +129,18 @@ TweenKey TweenService::Add(Kind kind, Object& target, float duration) {
     actions_.emplace_back();
     functions_.emplace_back();
     tagLinks_.emplace_back();
+    targetLinks_.emplace_back();
   }
   std::uint64_t serial = nextSerial++;
-  target.Watch();
+  Object::Watchers& w = target.watchers();
+  ++w.count;
+  if (!w.owner || w.owner == this) {
+    w.owner = this;
+    Push(targetLinks_, w.head, slot);
+  } else {
+    targetLinks_[slot] = {kUnlisted, kUnlisted};
+    ++unlisted_;
+  }
   Record r;
   r.duration = duration > 0 ? duration : 0;  // negative and NaN durations are instant
   r.kind = kind;
@@ -164,7 +182,15 @@ void TweenService::MarkDead(std::uint32_t index) {
   r.flags = static_cast<std::uint16_t>((flags | kDead) & ~kFinishing);
   ++deadCount_;
   std::uint32_t s = info_[index].slot;
-  info_[index].target->Unwatch();
+  Object::Watchers& w = info_[index].target->watchers();
+  --w.count;
+  if (targetLinks_[s].prev == kUnlisted) {
+    targetLinks_[s] = Link{};
+    --unlisted_;
+  } else {
+    Take(targetLinks_, w.head, s);
+    if (w.head == kNoSlot) w.owner = nullptr;
+  }
   info_[index].target = nullptr;
   SetTag(index, 0);
   slots_[s].serial = 0;
@@ -613,17 +639,19 @@ int TweenService::Kill(std::string_view id) {
 }
 
 int TweenService::Kill(const Object& target) {
-  // Rare (a target dies while tweens still run on it): the records that name it are looked
-  // for, and only while its watchers (its tweens, in every service) are not all found.
-  const std::uint32_t left = target.watchers();
-  std::uint32_t count = 0;
-  for (std::size_t i = 0; i < info_.size() && count < left; ++i) {
+  int count = 0;
+  Object::Watchers& w = target.watchers();
+  if (w.owner == this)
+    for (; w.owner == this && w.head != kNoSlot; ++count) MarkDead(slots_[w.head].index);
+  // Tweens on a target whose list another service keeps (one object tweened from two engines):
+  // rare, so they are looked for.
+  for (std::size_t i = 0; unlisted_ > 0 && i < info_.size(); ++i) {
     if (info_[i].target == &target) {
       MarkDead(static_cast<std::uint32_t>(i));
       ++count;
     }
   }
-  return static_cast<int>(count);
+  return count;
 }
 
 }  // namespace tarmac

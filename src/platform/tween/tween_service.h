@@ -3,9 +3,10 @@
 // engine (Engine::tweens()); game code creates tweens through tween.h and uses the service for
 // the operations on ids. One thread.
 //
-// Lifetime. A tween's target is watched (Object::Watch) while the tween runs: when it is
+// Lifetime. A tween's target is watched (Object::Watchers) while the tween runs: when it is
 // destroyed, the object end hook ends every tween on it at once, so the step itself never asks
-// whether a target lives, and the target's own count of watchers says whether it has tweens.
+// whether a target lives. The target holds the head of its list of tweens, so ending them costs
+// what they are, not a search.
 //
 //   Engine::Current().tweens().Complete("punchTween");       // jump to the end, no actions
 //   Tween::PunchScale(img, Vector3::One() * 0.05f, 0.5f, 1, 1).SetId("punchTween");
@@ -162,7 +163,9 @@ class TweenService {
     std::uint32_t tag = 0;     // interned id, 0 for none
   };
   static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
-  // Lists of tweens through their slots: one per id.
+  // A tween on a target whose list another service keeps (Object::Watchers): in no list.
+  static constexpr std::uint32_t kUnlisted = 0xFFFFFFFEu;
+  // Lists of tweens through their slots: one per id, and one per target.
   struct Link {
     std::uint32_t prev = kNoSlot, next = kNoSlot;
   };
@@ -223,6 +226,8 @@ class TweenService {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<Link> tagLinks_;  // by slot: the other tweens with the same id
+  std::vector<Link> targetLinks_;  // by slot: the other tweens on the same target (its head in the target)
+  int unlisted_ = 0;               // tweens marked kUnlisted
   std::vector<std::uint32_t> tagHeads_;  // by tag
   std::vector<std::uint32_t> scratch_;
   std::vector<TweenKey> completing_;  // Complete's keys, nested calls after the outer ones

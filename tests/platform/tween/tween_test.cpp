@@ -404,6 +404,34 @@ TEST_F(TweenTest, TweensEndTheMomentTheirTargetIsDestroyedHoweverItGoes) {
   EXPECT_EQ(a.transform().position().x, 5.0f);
 }
 
+TEST_F(TweenTest, ATargetEndsItsTweensInEveryServiceAndOutlivesAServiceCleanly) {
+  // Each target keeps the list of its tweens for one service; tweens of a second engine on the
+  // same object end too, in any order of ending, and a service that goes first leaves its
+  // targets' lists behind it empty.
+  SceneObject& a = Make("a");
+  Gauge& g = a.AddComponent<Gauge>();
+  SceneObject& b = Make("b");
+  Gauge& h = b.AddComponent<Gauge>();
+  TweenHandle first = Tween::Float(g, g.opacity, 0.0f, 1.0f);
+  Tween::Float(g, g.fill, 1.0f, 2.0f);
+  Tween::MoveX(a, 3.0f, 1.0f);
+  first.Kill();  // out of a's list, which keeps two more
+  auto second = std::make_unique<Engine>();  // current from here on
+  Tween::Float(g, g.opacity, 0.5f, 1.0f);    // the same target, another service
+  Tween::Float(h, h.fill, 1.0f, 1.0f);       // b's list is the second service's
+  EXPECT_EQ(Active(), 2);
+  EXPECT_EQ(second->tweens().ActiveCount(), 2);
+  engine.DestroyNow(a);
+  EXPECT_EQ(Active(), 0);
+  EXPECT_EQ(second->tweens().ActiveCount(), 1);
+  second.reset();  // b still has a tween of it
+  Tween::Float(h, h.opacity, 0.0f, 1.0f);
+  EXPECT_EQ(Active(), 1);
+  engine.DestroyNow(b);
+  EXPECT_EQ(Active(), 0);
+  Run(120);  // a write now would touch freed memory (the sanitizer build catches it)
+}
+
 TEST_F(TweenTest, CompletionActionsMayDestroyAndStartTweens) {
   SceneObject& popup = Make("popup");
   SceneObject& other = Make("other");
