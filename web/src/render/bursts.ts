@@ -34,7 +34,7 @@ export function paletteOf(kind: EffectKind, color: Rgba): number[] {
   const c = new THREE.Color().setRGB(color[0], color[1], color[2], THREE.SRGBColorSpace);
   const main = c.getHex();
   switch (kind) {
-    case EffectKind.Coins: // #facc15 gives #fcdd4d and #f59f0e
+    case EffectKind.Coins: // #facc15 gives #fde04a and #f59e0b
       return [main, shifted(main, 0.006, 0.02, 0.11, c), shifted(main, -0.028, -0.04, -0.03, c)];
     case EffectKind.Smoke: // white gives #e5e7eb, #cbd5e1, #94a3b8
       return SMOKE.map((tone) => c.setHex(main).multiply(new THREE.Color(tone)).getHex());
