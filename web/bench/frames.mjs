@@ -1,6 +1,6 @@
 // Start-up and frame times of the browser build in headless chromium (not a test: it reports).
 //   node bench/frames.mjs [--scene airport] [--fixture showcase] [--planes 300,1000] [--seconds 10]
-//                         [--json FILE]
+//                         [--json FILE] [--dist DIR]
 // With --planes the airport starts from a save holding that many planes, spread over the nine
 // levels, with every road, the helipad and every gate bought (the fleet controller brings the
 // planes back one per second per level), once per count.
@@ -8,9 +8,11 @@
 // view's export and decoding, and the drawing (three.js and the HTML UI), with the frame-rate limit
 // lifted; and the page's JavaScript heap over the measured seconds (garbage collected once at the
 // start, then sampled every second without collecting: a page that allocates nothing per frame
-// stays flat). --json writes the figures to FILE as well.
+// stays flat). --json writes the figures to FILE as well; --dist serves another build of the page
+// than web/dist (to set two builds side by side).
 import { writeFileSync } from 'node:fs';
 import { launchBrowser, serveFixtures, startServer } from '../tests/harness.mjs';
+import { PLANE_ROLE, fillAirport } from './fleet.mjs';
 
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(`--${name}`);
@@ -22,8 +24,8 @@ const planeCounts = String(arg('planes', '0')).split(',').map(Number);
 const seconds = Number(arg('seconds', 10));
 const width = Number(arg('width', 390)), height = Number(arg('height', 844));
 const jsonFile = arg('json');
+const dist = arg('dist');
 const query = fixture ? `?fixture=${fixture}` : `?scene=${scene}`;
-const PLANE_ROLE = 1; // RendererRole.Plane (web/src/view.ts)
 
 const stats = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -33,7 +35,7 @@ const stats = (xs) => {
 const fmt = (o) => `mean ${o.mean.toFixed(3)} ms, median ${o.p50.toFixed(3)}, p95 ${o.p95.toFixed(3)}, max ${o.max.toFixed(3)}`;
 const round = (o) => Object.fromEntries(Object.entries(o).map(([k, v]) => [k, Number(v.toFixed(4))]));
 
-const server = await startServer();
+const server = await startServer(dist ? { dir: dist } : {});
 const browser = await launchBrowser(['--disable-frame-rate-limit', '--disable-gpu-vsync']);
 const report = { scene: fixture ?? scene, width, height, seconds, runs: [] };
 try {
@@ -62,22 +64,7 @@ try {
   report.firstFrameMs = startups;
 
   for (const planes of planeCounts) {
-    if (planes > 0) {
-      const per = Math.ceil(planes / 9);
-      await page.evaluate((n) => {
-        const core = window.__tarmac.core;
-        for (let l = 1; l <= 9; l++) core.setSaved('PersistData', 'PersistData', `lvl${l}planes`, n, true);
-        core.setSaved('PersistData', 'PersistData', 'activeRoads', 4, true); // three roads and the helipad
-        core.setSaved('PersistData', 'PersistData', 'activeGates', 10, true);
-      }, per);
-      await page.reload();
-      await ready();
-      const count = () =>
-        page.evaluate((role) => window.__tarmac.lastView().renderers.filter((r) => r.role === role).length, PLANE_ROLE);
-      const deadline = Date.now() + 600000;
-      while ((await count()) < planes && Date.now() < deadline) await page.waitForTimeout(1000);
-      await page.waitForTimeout(2000); // the last arrivals settle
-    }
+    if (planes > 0) await fillAirport(page, planes, ready);
     await page.evaluate(() => {
       for (const k of ['tickMs', 'viewMs', 'drawMs']) window.__tarmac.stats[k].length = 0;
     });

@@ -9,28 +9,86 @@ import type { Renderer3D } from './render/scene';
 import type { Sound } from './audio/sound';
 import type { Settings } from './settings';
 import type { LockedTap } from './ui';
-import type { Vec3, View } from './view';
+import { RendererRole, type Vec3, type View } from './view';
 import { whyLocked } from './why';
 
 const BUYS = /\b(AddPlane|InstantiateCustomer|AddGate|AddRoad|Upgrade|Claim)\b/;
 const MERGE_WINDOW = 1.5; // seconds in which a merge's result appears after its tap
 const QUIET_START = 1; // the first second of a scene builds it: nothing there is news
 
-// The units of the games: planes (one renderer) and characters (the renderers under one animator).
-const PLANE = /^(air)?plane\d*$|airplane|aircraft|jet/i;
+// Characters: the renderers under one animator, with a material named for one.
 const CHARACTER = /customer|character|dancer|person/i;
+const LEVEL_SIGN = /^level\s*\d+$/i;
+const UNLOCK_GROUP = /^unlock/i;
+const PLUS = 43; // "+", the start of an income popup
+
+// A unit of the games on screen: a plane (a renderer whose role says so, under its own id) or a
+// character (the renderers under one animator, under the animator's id: view ids are unique
+// across every kind of element). Kept from frame to frame.
+interface Unit {
+  ids: number[]; // its renderers: the first `count`
+  count: number;
+  level: number; // found once, when it appears
+  seen: number; // the last frame it was in the view
+  fresh: boolean; // appeared in this frame
+}
+
+interface ShownText {
+  text: string;
+  position: Vec3;
+  seen: number;
+}
 
 export class Feedback {
-  private units = new Set<string>();
-  private texts = new Map<number, { text: string; position: Vec3 }>();
-  private unlockShown = new Set<number>();
+  private units = new Map<number, Unit>();
+  private texts = new Map<number, ShownText>();
+  private spareTexts: ShownText[] = []; // (income popups come and go all the time)
+  private unlockGroups = new Map<number, number>(); // UI element id -> the last frame it was an unlock group
+  private unlockShown = new Map<number, number>(); // a child of an unlock group -> the last frame it showed
   private balance: string | null = null;
   private mergeAt = -Infinity;
   private start = -1;
+  private frameNo = 0;
+  private quiet = true;
+  private time = 0;
   private why: HTMLElement | null = null;
   private whyTimer = 0;
   /** What happened, newest last (for tests; the last hundred). */
   readonly log: string[] = [];
+
+  // New units: a merge's result punches in with a burst; anything else lands with a bounce.
+  // Units gone from the view are forgotten.
+  private readonly greet = (u: Unit, key: number) => {
+    if (u.seen !== this.frameNo) {
+      this.units.delete(key);
+      return;
+    }
+    if (!u.fresh) return;
+    u.fresh = false;
+    if (this.quiet) return;
+    const ids = u.ids.slice(0, u.count);
+    if (u.level >= 2 && this.time - this.mergeAt < MERGE_WINDOW) {
+      this.mergeAt = -Infinity;
+      this.renderer.motion(ids, 'punch');
+      this.renderer.burstAt(ids[0]);
+      this.note('merge');
+      this.vibrate([25, 40, 35]);
+    } else {
+      this.renderer.motion(ids, 'land');
+    }
+  };
+  // A 3D text gone from the view: a stage's "LEVEL n" sign going away is that level opened (the club).
+  private readonly leave = (t: ShownText, id: number) => {
+    if (t.seen === this.frameNo) return;
+    this.texts.delete(id);
+    this.spareTexts.push(t);
+    if (this.quiet || !LEVEL_SIGN.test(t.text)) return;
+    this.unlock();
+    this.renderer.burstAtPoint(t.position, true);
+  };
+  private readonly stale = (seen: number, id: number, map: Map<number, number>) => {
+    if (seen !== this.frameNo) map.delete(id);
+  };
 
   constructor(private renderer: Renderer3D, private sound: Sound, private settings: Settings, private stage: HTMLElement) {}
 
@@ -43,7 +101,7 @@ export class Feedback {
 
   /** A tap on a locked button (or one under its grey overlay). */
   locked(tap: LockedTap, balance: string | null): void {
-    const reason = whyLocked(tap.action, tap.labels, balance);
+    const reason = whyLocked(tap.action, tap.labels, tap.price, balance);
     if (reason === null) return;
     this.note('locked');
     tap.el.classList.remove('shake');
@@ -52,56 +110,60 @@ export class Feedback {
     this.say(reason, tap.el);
   }
 
+  /** What this frame's view shows, against the last ones; `balance` is the balance label's text. */
   frame(view: View, balance: string | null): void {
+    const f = ++this.frameNo;
     if (this.start < 0) this.start = view.time;
-    const quiet = view.time - this.start < QUIET_START;
-    // New units: a merge's result punches in with a burst; anything else lands with a bounce.
-    const groups = new Map<string, { ids: number[]; level: number }>();
-    for (const r of view.renderers) {
-      let key: string | null = null;
-      if (PLANE.test(r.mesh)) key = `r${r.id}`;
-      else if (r.animator && CHARACTER.test(r.material)) key = `a${r.animator}`;
+    const quiet = (this.quiet = view.time - this.start < QUIET_START);
+    this.time = view.time;
+    for (let i = 0; i < view.renderers.length; i++) {
+      const r = view.renderers[i];
+      const plane = r.role === RendererRole.Plane;
+      const key = plane ? r.id : r.animator && CHARACTER.test(r.material) ? r.animator : 0;
       if (!key) continue;
-      const g = groups.get(key) ?? { ids: [], level: 0 };
-      g.ids.push(r.id);
-      g.level = Math.max(g.level, levelOf(r.material.replace(/\s*\(Instance\)$/, '')) || levelOf(r.mesh));
-      groups.set(key, g);
+      let u = this.units.get(key);
+      if (!u) this.units.set(key, (u = { ids: [], count: 0, level: 0, seen: 0, fresh: true }));
+      if (u.seen !== f) {
+        u.seen = f;
+        u.count = 0;
+      }
+      u.ids[u.count++] = r.id;
+      // A character's level is in its material's name (or its mesh's).
+      if (u.fresh) u.level = Math.max(u.level, plane ? r.level : levelOf(r.material.replace(/\s*\(Instance\)$/, '')) || levelOf(r.mesh));
     }
-    for (const [key, g] of groups) {
-      if (this.units.has(key)) continue;
-      this.units.add(key);
-      if (quiet) continue;
-      if (g.level >= 2 && view.time - this.mergeAt < MERGE_WINDOW) {
-        this.mergeAt = -Infinity;
-        this.renderer.motion(g.ids, 'punch');
-        this.renderer.burstAt(g.ids[0], 'confetti');
-        this.note('merge');
-        this.vibrate([25, 40, 35]);
-      } else {
-        this.renderer.motion(g.ids, 'land');
+    this.units.forEach(this.greet);
+    // Earnings: a popup with an amount appears, or the balance grows.
+    for (let i = 0; i < view.texts.length; i++) {
+      const t = view.texts[i];
+      let shown = this.texts.get(t.id);
+      if (!shown) {
+        shown = this.spareTexts.pop() ?? { text: '', position: [0, 0, 0], seen: 0 };
+        shown.text = '';
+        this.texts.set(t.id, shown);
+      }
+      if (!quiet && shown.text !== t.text && t.text.charCodeAt(0) === PLUS) this.note('earn');
+      shown.text = t.text;
+      shown.position[0] = t.position[0];
+      shown.position[1] = t.position[1];
+      shown.position[2] = t.position[2];
+      shown.seen = f;
+    }
+    this.texts.forEach(this.leave);
+    if (balance !== this.balance) {
+      if (balance !== null && this.balance !== null && !quiet && grew(this.balance, balance)) this.note('earn');
+      this.balance = balance;
+    }
+    // Unlock screens: a child of an "Unlock" group shows (the airport's new plane levels, the helipad).
+    for (let i = 0; i < view.ui.length; i++) {
+      const u = view.ui[i];
+      if (UNLOCK_GROUP.test(u.name)) this.unlockGroups.set(u.id, f);
+      if (u.parent && this.unlockGroups.get(u.parent) === f) {
+        if (!quiet && !this.unlockShown.has(u.id)) this.unlock(true);
+        this.unlockShown.set(u.id, f);
       }
     }
-    for (const key of this.units) if (!groups.has(key)) this.units.delete(key);
-    // Earnings: a popup with an amount appears, or the balance grows.
-    const texts = new Map<number, { text: string; position: Vec3 }>();
-    for (const t of view.texts) {
-      texts.set(t.id, { text: t.text, position: t.position });
-      if (!quiet && this.texts.get(t.id)?.text !== t.text && /^\+/.test(t.text)) this.note('earn');
-    }
-    // A stage's "LEVEL n" sign going away is that level opened (the club).
-    for (const [id, t] of this.texts) {
-      if (texts.has(id) || quiet || !/^level\s*\d+$/i.test(t.text)) continue;
-      this.unlock();
-      this.renderer.burstAtPoint(t.position, true);
-    }
-    this.texts = texts;
-    if (balance !== null && this.balance !== null && !quiet && grew(this.balance, balance)) this.note('earn');
-    this.balance = balance;
-    // Unlock screens: a child of an "Unlock" group shows (the airport's new plane levels, the helipad).
-    const unlockGroups = new Set(view.ui.filter((u) => /^unlock/i.test(u.name)).map((u) => u.id));
-    const shown = new Set(view.ui.filter((u) => unlockGroups.has(u.parent)).map((u) => u.id));
-    for (const id of shown) if (!this.unlockShown.has(id) && !quiet) this.unlock(true);
-    this.unlockShown = shown;
+    this.unlockGroups.forEach(this.stale);
+    this.unlockShown.forEach(this.stale);
   }
 
   private unlock(screen = false) {
@@ -141,8 +203,47 @@ export class Feedback {
   }
 }
 
-// Whether a shown balance went up (both read the same way: "$12", "2.64K").
+// Whether a shown balance went up: both read the same way ("$12" and "$13", "2.64K" and "2.7K":
+// the same characters besides the digits, points, commas, minus signs and spaces) and the digits
+// of the second make a larger number. Read character by character: the balance changes many
+// times a second in a busy game, and this makes no strings.
 function grew(before: string, after: string): boolean {
-  const a = Number.parseFloat(before.replace(/[^\d.-]/g, '')), b = Number.parseFloat(after.replace(/[^\d.-]/g, ''));
-  return Number.isFinite(a) && Number.isFinite(b) && b > a && before.replace(/[\d.,\s-]/g, '') === after.replace(/[\d.,\s-]/g, '');
+  const a = digitsValue(before), b = digitsValue(after);
+  if (!Number.isFinite(a) || !Number.isFinite(b) || !(b > a)) return false;
+  let i = 0, j = 0;
+  for (;;) {
+    while (i < before.length && inNumber(before.charCodeAt(i))) i++;
+    while (j < after.length && inNumber(after.charCodeAt(j))) j++;
+    if (i === before.length || j === after.length) return i === before.length && j === after.length;
+    if (before.charCodeAt(i++) !== after.charCodeAt(j++)) return false;
+  }
+}
+
+// Digits, ".", ",", "-" and spaces: what an amount's number is written with.
+function inNumber(c: number): boolean {
+  return (c >= 48 && c <= 57) || c === 46 || c === 44 || c === 45 || c === 32 || c === 9 || c === 10 || c === 13 || c === 160 || c === 8201 || c === 8239;
+}
+
+// The number the digits, points and minus signs of a text make, read in order as one number
+// ("-$1,234.5K" reads -1234.5; NaN without a digit), with no string made.
+function digitsValue(s: string): number {
+  let sign = 1, whole = 0, scale = 1, digits = 0, point = false, first = true;
+  for (let i = 0; i < s.length; i++) {
+    const c = s.charCodeAt(i);
+    if (c >= 48 && c <= 57) {
+      whole = whole * 10 + (c - 48);
+      if (point) scale *= 10;
+      digits++;
+    } else if (c === 46) {
+      if (point) break;
+      point = true;
+    } else if (c === 45) {
+      if (!first) break;
+      sign = -1;
+    } else {
+      continue; // not part of the number
+    }
+    first = false;
+  }
+  return digits ? (sign * whole) / scale : NaN;
 }

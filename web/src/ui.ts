@@ -5,11 +5,15 @@
 // button is not interactable; a click (mouse, touch, keyboard, assistive tools) on a working
 // button becomes a click of the engine's button, one on a locked button (or on a button under
 // its grey overlay) is told to `onLocked`, which says why. Everything else lets presses through
-// to the canvas. The balance label carries data-ui="money". Every text meets AA contrast: a
-// label on a panel or button darkens (or lightens) that background as far as it needs, and a
-// label over the world gets a backing of its own. A card that appears (an unlock screen) pops in.
+// to the canvas. Texts carry their role as content set it: the balance label data-ui="money",
+// a price label data-ui="price". Every text meets AA contrast: a label on a panel or button
+// darkens (or lightens) that background as far as it needs, and a label over the world gets a
+// backing of its own. A card that appears (an unlock screen) pops in. Each element remembers
+// what it last wrote to the page: a frame writes only what changed, checks contrast only when
+// a placement, a colour or the nesting changed, and names a button again only when its labels
+// changed, so that a frame in which nothing changes makes nothing new.
 import { contrast, over, required, shadeFor, type Rgb } from './contrast';
-import { FillMethod, ImageType, type Rgba, type UiElement, type View } from './view';
+import { FillMethod, ImageType, TextRole, type Rgba, type UiElement, type View } from './view';
 
 const css = (c: Rgba, alpha = 1) =>
   `rgba(${Math.round(c[0] * 255)},${Math.round(c[1] * 255)},${Math.round(c[2] * 255)},${Math.max(0, Math.min(1, c[3] * alpha))})`;
@@ -48,7 +52,29 @@ interface Node {
   seen: number;
   view: UiElement | null;
   parent: number;
+  path: string; // "/Canvas/Unlock/Card": object names from the top, when it was made
   names: string; // the accessible name last given (buttons)
+  namesStale: boolean; // a label under it changed: its accessible name is made again
+  // The last frame's placement and look, to touch the page only where they change.
+  box: [number, number, number, number, number]; // left, top, width, height, corner radius in tenths of a px
+  rect: [number, number, number, number]; // x, y, width, height in canvas units, this frame
+  was: [number, number, number, number]; // the same before its last move
+  paints: boolean; // an image that other elements' labels may lie on (for contrast)
+  shape: boolean;
+  overlay: boolean;
+  name: string;
+  // (keys small enough for whole numbers, which cost nothing to keep: see rgbKey, alphaKey)
+  bg: number; // the background: -1 none, 1 a fill's track, 2 locked, else 3 + its rgbKey
+  bgAlpha: number;
+  fillLook: [number, number, number]; // the fill's rgbKey (-1 locked), alphaKey, and method * 1001 + amount in thousandths
+  text: string;
+  textLook: [number, number, number]; // the label's rgbKey, alphaKey and size in tenths of a px
+  fontPx: number;
+  locked: boolean | null;
+  action: string | null;
+  ui: string; // data-ui: "money" (the balance), "price" (a price label) or ""
+  cursor: Node | null; // the last child placed under it in this frame
+  cursorFrame: number;
 }
 
 /** What a tap on a locked button hands on: the button, its labels' words and whether the engine got the click. */
@@ -57,13 +83,61 @@ export interface LockedTap {
   el: HTMLElement;
   action: string;
   labels: string[];
+  /** The text of the button's price label (a text whose role is Price), or null without one. */
+  price: string | null;
   forwarded: boolean;
 }
+
+// A colour as numbers, to see when it changes: 8 bits a channel, and the opacity in thousandths.
+const channel = (x: number) => Math.round(Math.max(0, Math.min(1, x)) * 255);
+const rgbKey = (c: Rgba) => (channel(c[0]) << 16) | (channel(c[1]) << 8) | channel(c[2]);
+const alphaKey = (c: Rgba) => Math.round(Math.max(0, Math.min(1, c[3])) * 1000);
+// Sets a kept key of three numbers; true when it changed.
+const changed3 = (k: number[], a: number, b: number, c: number) => {
+  if (k[0] === a && k[1] === b && k[2] === c) return false;
+  k[0] = a;
+  k[1] = b;
+  k[2] = c;
+  return true;
+};
+const tenths = (px: number) => Math.round(px * 10);
+const inside = (x: number, y: number, r: number[]) => x >= r[0] && x <= r[0] + r[2] && y >= r[1] && y <= r[1] + r[3];
+const px = (t: number) => `${(t / 10).toFixed(1)}px`;
 
 export class UiLayer {
   private nodes = new Map<number, Node>();
   private frame = 0;
   private started = 0;
+  private money: Node | null = null;
+  private rootCursor: Node | null = null;
+  private rootCursorFrame = 0;
+  private rootWidth = 0;
+  private changed = false; // placement, colours or nesting changed in this frame: contrast is checked again
+  private moved: Node[] = []; // images without labels that moved in this frame: the first movedCount
+  private movedCount = 0;
+  private labelled: Node[] = []; // the elements with a label in this frame: the first labelledCount
+  private labelledCount = 0;
+  private renamed = false; // elements came or went: every button's name is made again
+  private readonly sweep = (n: Node, id: number) => {
+    if (n.seen !== this.frame) {
+      n.el.remove();
+      this.nodes.delete(id);
+      if (n === this.money) this.money = null;
+      this.changed = this.renamed = true;
+      return;
+    }
+    const ui = n === this.money ? 'money' : n.view?.text?.role === TextRole.Price ? 'price' : '';
+    if (n.ui !== ui) {
+      n.ui = ui;
+      if (ui) n.el.dataset.ui = ui;
+      else delete n.el.dataset.ui;
+    }
+  };
+  private readonly rename = (n: Node) => {
+    if (!n.isButton || !(n.namesStale || this.renamed)) return;
+    n.namesStale = false;
+    this.name(n);
+  };
 
   constructor(
     private root: HTMLElement,
@@ -72,19 +146,16 @@ export class UiLayer {
   ) {}
 
   update(view: View, screenHeight: number): void {
-    this.frame++;
+    const frame = ++this.frame;
     if (!this.started) this.started = view.time;
     const s = view.canvas.scale;
-    const byId = new Map<number, UiElement>();
-    const names = new Map<number, string>();
-    const cursor = new Map<HTMLElement, Node | null>(); // the last child placed under each parent
-    let money: Node | null = null;
-    let moneyRank = 0;
-    for (const u of view.ui) {
-      byId.set(u.id, u);
-      const parentView = u.parent ? byId.get(u.parent) : undefined;
-      const parentNode = parentView ? this.nodes.get(parentView.id) : undefined;
-      const container = parentNode ? parentNode.el : this.root;
+    this.rootWidth = this.root.clientWidth;
+    this.money = null;
+    this.movedCount = this.labelledCount = 0;
+    for (let i = 0; i < view.ui.length; i++) {
+      const u = view.ui[i];
+      const parentNode = u.parent ? this.nodes.get(u.parent) : undefined;
+      const parent = parentNode && parentNode.seen === frame ? parentNode : undefined;
       const isButton = u.button !== null;
       let n = this.nodes.get(u.id);
       if (n && n.isButton !== isButton) {
@@ -92,72 +163,98 @@ export class UiLayer {
         this.nodes.delete(u.id);
         n = undefined;
       }
-      const fullName = (parentView ? names.get(parentView.id) ?? '' : '') + '/' + u.name;
-      names.set(u.id, fullName);
       if (!n) {
-        n = this.create(u, isButton);
+        n = this.create(u, isButton, (parent ? parent.path : '') + '/' + u.name);
         // Cards and unlock screens that appear during play pop in.
-        if (view.time - this.started > 0.5 && (/card|popup/i.test(u.image?.sprite ?? '') || /^\/?[^/]*\/unlock\/[^/]+$/i.test(fullName))) {
+        if (view.time - this.started > 0.5 && (/card|popup/i.test(u.image?.sprite ?? '') || /^\/?[^/]*\/unlock\/[^/]+$/i.test(n.path))) {
           n.el.classList.add('pop');
         }
+        this.changed = this.renamed = true;
       }
-      n.seen = this.frame;
+      n.seen = frame;
       n.view = u;
-      n.parent = u.parent;
+      if (n.parent !== u.parent) {
+        n.parent = u.parent;
+        this.changed = this.renamed = true;
+      }
       // Keep the scene's order: later elements lie on top.
-      const prev = cursor.get(container) ?? null;
+      const container = parent ? parent.el : this.root;
+      const prev = parent ? (parent.cursorFrame === frame ? parent.cursor : null) : this.rootCursorFrame === frame ? this.rootCursor : null;
       const want = prev ? prev.el.nextSibling : container.firstChild;
-      if (n.el.parentNode !== container || want !== n.el) container.insertBefore(n.el, want);
-      cursor.set(container, n);
-      this.place(n, u, parentView, s, screenHeight);
+      if (n.el.parentNode !== container || want !== n.el) {
+        container.insertBefore(n.el, want);
+        this.changed = true;
+      }
+      if (parent) {
+        parent.cursor = n;
+        parent.cursorFrame = frame;
+      } else {
+        this.rootCursor = n;
+        this.rootCursorFrame = frame;
+      }
+      this.place(n, u, parent?.view ?? undefined, s, screenHeight);
       this.paint(n, u, s);
-      // The balance: a text whose object (or an ancestor) is named for money.
-      if (u.text) {
-        const own = /money|balance|cash|coins?\b/i.test(u.name) ? 2 : /money|balance|cash/i.test(fullName) ? 1 : 0;
-        if (own > moneyRank) {
-          money = n;
-          moneyRank = own;
-        }
+      if (n.label) this.labelled[this.labelledCount++] = n;
+      // The balance: the first text whose role says so.
+      if (!this.money && u.text?.role === TextRole.Money) this.money = n;
+    }
+    this.nodes.forEach(this.sweep);
+    if (!this.changed) this.changed = this.movedUnderLabels();
+    // Contrast and accessible names last, when every label of this frame is in place; both only
+    // when something they read changed.
+    if (this.changed) this.contrast(view);
+    this.nodes.forEach(this.rename);
+    this.changed = this.renamed = false;
+  }
+
+  /** The text of the balance label (the text whose role is Money), as shown; null without one. */
+  balanceText(): string | null {
+    return this.money ? this.money.text : null;
+  }
+
+  // Whether an image that moved lay, or now lies, under the middle of a label (its contrast
+  // may have changed; a coin that bounces beside the balance changes nothing).
+  private movedUnderLabels(): boolean {
+    for (let i = 0; i < this.movedCount; i++) {
+      const m = this.moved[i];
+      for (let j = 0; j < this.labelledCount; j++) {
+        const r = this.labelled[j].rect;
+        const cx = r[0] + r[2] / 2, cy = r[1] + r[3] / 2;
+        if (inside(cx, cy, m.rect) || inside(cx, cy, m.was)) return true;
       }
     }
-    for (const [id, n] of this.nodes) {
-      if (n.seen !== this.frame) {
-        n.el.remove();
-        this.nodes.delete(id);
-      } else if (n !== money && n.el.dataset.ui === 'money') {
-        delete n.el.dataset.ui;
-      }
-    }
-    if (money && money.el.dataset.ui !== 'money') money.el.dataset.ui = 'money';
-    // Contrast and accessible names last, when every label of this frame is in place.
+    return false;
+  }
+
+  private contrast(view: View) {
     const painted: Node[] = [];
     const asks = new Map<Node, { text: Rgb; need: number }[]>();
     for (const u of view.ui) {
       const n = this.nodes.get(u.id)!;
       if (n.label && u.text) this.readable(n, painted, asks);
-      if (u.image && u.image.type !== ImageType.Filled && !n.el.classList.contains('shape') && !n.el.classList.contains('overlay')) painted.push(n);
+      if (n.paints) painted.push(n);
     }
     // A panel shaded for its words: as far as its most demanding word asks.
     for (const [panel, list] of asks) {
       let shade = rgb(panel.isButton && panel.view?.button === false ? LOCKED : panel.view!.image!.color);
       for (const a of list) shade = shadeFor(a.text, shade, a.need);
       const value = css([...shade, 1]);
+      // (it keeps the shade until its colour changes: paint then sets the colour, and this runs again)
       if (panel.el.style.getPropertyValue('--bg') !== value) panel.el.style.setProperty('--bg', value);
     }
-    for (const n of this.nodes.values()) if (n.isButton) this.name(n);
   }
 
-  /** The text of the balance label, as shown. */
-  balanceText(): string | null {
-    return this.root.querySelector('[data-ui="money"]')?.textContent ?? null;
-  }
-
-  private create(u: UiElement, isButton: boolean): Node {
+  private create(u: UiElement, isButton: boolean, path: string): Node {
     const el = document.createElement(isButton ? 'button' : 'div');
     el.className = isButton ? 'ui btn' : 'ui';
     el.dataset.id = String(u.id);
     // (sprite: a name no sprite has, so that the first paint sets the classes up)
-    const n: Node = { el, fill: null, label: null, isButton, sprite: '\u0000', seen: 0, view: null, parent: 0, names: '' };
+    const n: Node = {
+      el, fill: null, label: null, isButton, sprite: '\u0000', seen: 0, view: null, parent: 0, path, names: '',
+      namesStale: true, box: [NaN, NaN, NaN, NaN, NaN], rect: [0, 0, 0, 0], was: [0, 0, 0, 0], paints: false,
+      shape: false, overlay: false, name: '\u0000', bg: -1, bgAlpha: -1, fillLook: [-2, -1, -1], text: '', textLook: [-1, -1, -1],
+      fontPx: 16, locked: null, action: null, ui: '', cursor: null, cursorFrame: 0,
+    };
     if (isButton) {
       (el as HTMLButtonElement).type = 'button';
       el.addEventListener('click', (e) => {
@@ -167,7 +264,9 @@ export class UiLayer {
         if (!locked) this.onClick(u.id);
         if (locked || greyed) {
           const labels = Array.from(el.querySelectorAll('.label'), (l) => l.textContent ?? '');
-          this.onLocked({ id: u.id, el, action: el.dataset.action ?? '', labels, forwarded: !locked });
+          const priced = el.dataset.ui === 'price' ? el : el.querySelector('[data-ui="price"]');
+          const price = priced?.querySelector(':scope > .label')?.textContent ?? null;
+          this.onLocked({ id: u.id, el, action: el.dataset.action ?? '', labels, price, forwarded: !locked });
         }
       });
       // A press on a button is the button's, never the canvas's.
@@ -187,6 +286,11 @@ export class UiLayer {
     return false;
   }
 
+  // Its accessible name and those of the buttons around it are made again.
+  private labelsChanged(n: Node) {
+    for (let m: Node | undefined = n, depth = 0; m && depth < 64; m = this.nodes.get(m.parent), depth++) m.namesStale = true;
+  }
+
   private place(n: Node, u: UiElement, parent: UiElement | undefined, s: number, screenHeight: number) {
     // Pixels from the top left of the screen, then relative to the parent's box.
     let left = u.x * s, top = screenHeight - (u.y + u.height) * s;
@@ -194,40 +298,63 @@ export class UiLayer {
       left -= parent.x * s;
       top -= screenHeight - (parent.y + parent.height) * s;
     }
-    const st = n.el.style;
-    const l = `${left.toFixed(1)}px`, t = `${top.toFixed(1)}px`;
-    const w = `${Math.max(0, u.width * s).toFixed(1)}px`, h = `${Math.max(0, u.height * s).toFixed(1)}px`;
-    if (st.left !== l) st.left = l;
-    if (st.top !== t) st.top = t;
-    if (st.width !== w) st.width = w;
-    if (st.height !== h) st.height = h;
     // Rounded corners for panels and buttons, square ones for what spans the game's width (a bar
     // along an edge, a full-screen panel), on a phone and on a wide window alike.
-    const wide = u.width * s >= 0.97 * this.root.clientWidth;
-    const r = wide ? '0px' : `${Math.min(22, Math.min(u.width, u.height) * s * 0.22).toFixed(1)}px`;
-    if (st.getPropertyValue('--r') !== r) st.setProperty('--r', r);
+    const wide = u.width * s >= 0.97 * this.rootWidth;
+    const box = n.box, st = n.el.style, rect = n.rect;
+    if (rect[0] !== u.x || rect[1] !== u.y || rect[2] !== u.width || rect[3] !== u.height) {
+      n.was[0] = rect[0];
+      n.was[1] = rect[1];
+      n.was[2] = rect[2];
+      n.was[3] = rect[3];
+      rect[0] = u.x;
+      rect[1] = u.y;
+      rect[2] = u.width;
+      rect[3] = u.height;
+    }
+    const l = tenths(left), t = tenths(top), w = tenths(Math.max(0, u.width * s)), h = tenths(Math.max(0, u.height * s));
+    const r = wide ? 0 : tenths(Math.min(22, Math.min(u.width, u.height) * s * 0.22));
+    if (box[0] === l && box[1] === t && box[2] === w && box[3] === h && box[4] === r) return;
+    if (box[0] !== l) st.left = px((box[0] = l));
+    if (box[1] !== t) st.top = px((box[1] = t));
+    if (box[2] !== w) st.width = px((box[2] = w));
+    if (box[3] !== h) st.height = px((box[3] = h));
+    if (box[4] !== r) st.setProperty('--r', px((box[4] = r)));
+    if (u.text) {
+      this.changed = true;
+      this.labelsChanged(n); // names read labels top to bottom
+    } else if (n.paints) {
+      this.moved[this.movedCount++] = n;
+    }
   }
 
   private paint(n: Node, u: UiElement, s: number) {
     const el = n.el;
-    if (el.dataset.name !== u.name) el.dataset.name = u.name;
+    if (n.name !== u.name) {
+      n.name = u.name;
+      el.dataset.name = u.name;
+    }
     const img = u.image;
     const sprite = img ? img.sprite : null;
     if (sprite !== n.sprite) {
       n.sprite = sprite;
       const mask = sprite ? shapeMask(sprite) : null;
+      n.shape = !!mask;
+      n.overlay = !n.isButton && !!img && /gr[ae]y|overlay|locked/i.test(u.name) && !u.text;
       el.classList.toggle('img', !!img && !mask);
       el.classList.toggle('shape', !!mask);
       el.classList.toggle('round', !!sprite && /circle|round|dot|coin/i.test(sprite));
       el.classList.toggle('pulse', !!sprite && /hand|finger|pointer|tap|arrow/i.test(sprite));
       // A button's grey overlay greys its face and lies under its words, which stay readable.
-      el.classList.toggle('overlay', !n.isButton && !!img && /gr[ae]y|overlay|locked/i.test(u.name) && !u.text);
+      el.classList.toggle('overlay', n.overlay);
       el.style.setProperty('--mask', mask ?? 'none');
+      this.changed = true;
     }
     const locked = n.isButton && u.button === false;
+    n.paints = !!img && img.type !== ImageType.Filled && !n.shape && !n.overlay;
     if (img) {
       const filled = img.type === ImageType.Filled;
-      const color = locked ? css([...LOCKED, 1]) : css(img.color);
+      const bg = filled ? 1 : locked ? 2 : 3 + rgbKey(img.color), bgAlpha = filled || locked ? 1000 : alphaKey(img.color);
       if (filled) {
         if (!n.fill) {
           n.fill = document.createElement('div');
@@ -235,56 +362,89 @@ export class UiLayer {
           el.prepend(n.fill);
           el.classList.add('track');
         }
-        const a = Math.max(0, Math.min(1, img.fillAmount));
-        const fs = n.fill.style;
-        fs.background = color;
-        if (img.fillMethod === FillMethod.Vertical) {
-          fs.width = '100%';
-          fs.height = `${(a * 100).toFixed(1)}%`;
-        } else if (img.fillMethod === FillMethod.Radial) {
-          fs.width = fs.height = '100%';
-          fs.background = `conic-gradient(${color} ${(a * 360).toFixed(1)}deg, transparent 0)`;
-        } else {
-          fs.height = '100%';
-          fs.width = `${(a * 100).toFixed(1)}%`;
+        const amount = Math.round(Math.max(0, Math.min(1, img.fillAmount)) * 1000);
+        if (changed3(n.fillLook, locked ? -1 : rgbKey(img.color), locked ? 1000 : alphaKey(img.color), img.fillMethod * 1001 + amount)) {
+          const color = locked ? css([...LOCKED, 1]) : css(img.color);
+          const a = Math.max(0, Math.min(1, img.fillAmount));
+          const fs = n.fill.style;
+          fs.background = color;
+          if (img.fillMethod === FillMethod.Vertical) {
+            fs.width = '100%';
+            fs.height = `${(a * 100).toFixed(1)}%`;
+          } else if (img.fillMethod === FillMethod.Radial) {
+            fs.width = fs.height = '100%';
+            fs.background = `conic-gradient(${color} ${(a * 360).toFixed(1)}deg, transparent 0)`;
+          } else {
+            fs.height = '100%';
+            fs.width = `${(a * 100).toFixed(1)}%`;
+          }
         }
-        if (el.style.getPropertyValue('--bg') !== 'rgba(0,0,0,0.18)') el.style.setProperty('--bg', 'rgba(0,0,0,0.18)');
+        if (n.bg !== bg) {
+          n.bg = bg;
+          n.bgAlpha = bgAlpha;
+          el.style.setProperty('--bg', 'rgba(0,0,0,0.18)');
+          this.changed = true;
+        }
       } else {
         if (n.fill) {
           n.fill.remove();
           n.fill = null;
+          n.fillLook[0] = -2;
           el.classList.remove('track');
         }
-        if (el.dataset.bg !== color) {
-          el.dataset.bg = color;
-          el.style.setProperty('--bg', color);
+        if (n.bg !== bg || n.bgAlpha !== bgAlpha) {
+          n.bg = bg;
+          n.bgAlpha = bgAlpha;
+          el.style.setProperty('--bg', locked ? css([...LOCKED, 1]) : css(img.color));
+          this.changed = true;
         }
       }
-    } else if (el.style.getPropertyValue('--bg')) {
+    } else if (n.bg !== -1) {
+      n.bg = -1;
       el.style.removeProperty('--bg');
-      delete el.dataset.bg;
+      this.changed = true;
     }
     if (u.text) {
       if (!n.label) {
         n.label = document.createElement('span');
         n.label.className = 'label';
         el.append(n.label);
+        n.text = '';
+        n.textLook[0] = -1;
+        this.changed = true;
       }
-      if (n.label.textContent !== u.text.text) n.label.textContent = u.text.text;
-      n.label.style.fontSize = `${Math.max(1, u.text.fontSize * s).toFixed(1)}px`;
+      if (n.text !== u.text.text) {
+        n.text = n.label.textContent = u.text.text;
+        this.labelsChanged(n);
+      }
       const c = u.text.color;
-      // Light text gets a dark edge to stay readable over the world.
-      n.label.classList.toggle('light', c[0] + c[1] + c[2] > 2.1);
+      const fontPx = Math.max(1, u.text.fontSize * s);
+      if (changed3(n.textLook, rgbKey(c), alphaKey(c), tenths(fontPx))) {
+        n.fontPx = tenths(fontPx) / 10;
+        n.label.style.fontSize = `${fontPx.toFixed(1)}px`;
+        // Light text gets a dark edge to stay readable over the world.
+        n.label.classList.toggle('light', c[0] + c[1] + c[2] > 2.1);
+        this.changed = true;
+      }
     } else if (n.label) {
       n.label.remove();
       n.label = null;
+      n.text = '';
+      this.labelsChanged(n);
+      this.changed = true;
     }
     if (n.isButton) {
       const b = el as HTMLButtonElement;
-      if (b.getAttribute('aria-disabled') !== String(locked)) b.setAttribute('aria-disabled', String(locked));
-      if (b.dataset.action !== u.action) {
+      if (n.locked !== locked) {
+        n.locked = locked;
+        b.setAttribute('aria-disabled', String(locked));
+        this.changed = true;
+      }
+      if (n.action !== u.action) {
+        n.action = u.action;
         if (u.action) b.dataset.action = u.action;
         else delete b.dataset.action;
+        n.namesStale = true; // a button without words is named by its action
       }
     }
   }
@@ -296,7 +456,7 @@ export class UiLayer {
   private readable(n: Node, below: Node[], asks: Map<Node, { text: Rgb; need: number }[]>) {
     const u = n.view!, label = n.label!;
     const text = rgb(u.text!.color);
-    const need = required(parseFloat(label.style.fontSize) || 16, true);
+    const need = required(n.fontPx, true);
     const cx = u.x + u.width / 2, cy = u.y + u.height / 2;
     const layers: { node: Node; color: Rgb; alpha: number }[] = [];
     for (let i = below.length - 1; i >= 0; i--) {

@@ -8,19 +8,18 @@ import { DESKTOP, PHONE, hasScene, launchBrowser, money, openGame, shot, startSe
 const skip = hasScene('airport') ? false : 'the airport scene (assets/scenes/airport.scene.json) is not in this build yet';
 if (skip) console.log(`# airport tests skipped: ${skip}`);
 
-const PLANE = /^(air)?plane\d*$/i;
+const PLANE = 1; // RendererRole.Plane (web/src/view.ts): a renderer that shows a plane model
 const planes = (page) =>
-  page.evaluate((src) => (window.__tarmac.lastView()?.renderers ?? []).filter((r) => new RegExp(src, 'i').test(r.mesh)).length, PLANE.source);
+  page.evaluate((role) => (window.__tarmac.lastView()?.renderers ?? []).filter((r) => r.role === role).length, PLANE);
 const button = (page, action) => page.locator(`button[data-action~="${action}"]`);
 
 /** Plane renderers' mean speed (world units per game second) over `seconds`. */
 async function fleetSpeed(page, seconds) {
   const sample = () =>
-    page.evaluate((src) => {
+    page.evaluate((role) => {
       const v = window.__tarmac.lastView();
-      const re = new RegExp(src, 'i');
-      return { t: v.time, p: Object.fromEntries(v.renderers.filter((r) => re.test(r.mesh)).map((r) => [r.id, r.position])) };
-    }, PLANE.source);
+      return { t: v.time, p: Object.fromEntries(v.renderers.filter((r) => r.role === role).map((r) => [r.id, r.position])) };
+    }, PLANE);
   const a = await sample();
   await waitGame(page, seconds);
   const b = await sample();
@@ -33,8 +32,8 @@ async function buyPlane(page) {
   const before = await planes(page);
   await button(page, 'AddPlane').click();
   await page.waitForFunction(
-    ([src, n]) => window.__tarmac.lastView().renderers.filter((r) => new RegExp(src, 'i').test(r.mesh)).length > n,
-    [PLANE.source, before],
+    ([role, n]) => window.__tarmac.lastView().renderers.filter((r) => r.role === role).length > n,
+    [PLANE, before],
     { timeout: 20000 },
   );
 }
@@ -56,7 +55,8 @@ describe('airport', { skip }, () => {
   test('the add-plane button follows the balance; a purchase costs its price and the plane comes a second later', async () => {
     const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=airport');
     const add = button(page, 'AddPlane');
-    const priceOf = async () => Number((await add.innerText()).match(/\$\s*([\d.]+)/)?.[1]);
+    // The price label (the text whose role is Price) shows the price.
+    const priceOf = () => add.locator('[data-ui="price"]').evaluate((el) => window.__tarmac.readAmount(el.textContent));
     // No money: the first frames after the start, before anything is earned.
     assert.equal(await page.evaluate(() => window.__tarmac.core.setSaved('PersistData', 'PersistData', 'money', 0)), '');
     await page.reload();
@@ -72,19 +72,19 @@ describe('airport', { skip }, () => {
     const before = await planes(page);
     // Game times, frame by frame, of the purchase (the balance drops) and of the plane's arrival.
     const watch = page.evaluate(
-      ([src, n]) =>
+      ([role, n]) =>
         new Promise((resolve) => {
           const times = { paid: -1, landed: -1 };
           const look = () => {
             const v = window.__tarmac.lastView();
             if (times.paid < 0 && window.__tarmac.balance() < 100) times.paid = v.time;
-            if (times.landed < 0 && v.renderers.filter((r) => new RegExp(src, 'i').test(r.mesh)).length > n) times.landed = v.time;
+            if (times.landed < 0 && v.renderers.filter((r) => r.role === role).length > n) times.landed = v.time;
             if (times.paid >= 0 && times.landed >= 0) resolve(times);
             else requestAnimationFrame(look);
           };
           look();
         }),
-      [PLANE.source, before],
+      [PLANE, before],
     );
     await add.click();
     await waitMoney(page, (b, m) => b < m, 100);
@@ -117,8 +117,8 @@ describe('airport', { skip }, () => {
     assert.ok(restored >= afterSpending && restored <= balance + 1000, `balance after the reload: ${restored} (before: ${balance})`);
     // Saved planes come back one per second per level.
     await page.waitForFunction(
-      ([src, n]) => window.__tarmac.lastView().renderers.filter((r) => new RegExp(src, 'i').test(r.mesh)).length >= n,
-      [PLANE.source, fleet],
+      ([role, n]) => window.__tarmac.lastView().renderers.filter((r) => r.role === role).length >= n,
+      [PLANE, fleet],
       { timeout: 30000 },
     );
     await shot(page, 'airport-after-reload');
@@ -151,7 +151,7 @@ describe('airport', { skip }, () => {
       await button(page, 'AddPlane').tap();
       await waitMoney(page, (b, x) => b < x, m);
     }
-    await page.waitForFunction((src) => window.__tarmac.lastView().renderers.filter((r) => new RegExp(src, 'i').test(r.mesh)).length >= 3, PLANE.source, { timeout: 20000 });
+    await page.waitForFunction((role) => window.__tarmac.lastView().renderers.filter((r) => r.role === role).length >= 3, PLANE, { timeout: 20000 });
     const enabled = (action) =>
       page.waitForFunction((a) => document.querySelector(`button[data-action~="${a}"]`)?.getAttribute('aria-disabled') === 'false', action, { timeout: 20000 });
     for (const action of ['AddGate', 'AddRoad', 'Merge']) {

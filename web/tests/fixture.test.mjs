@@ -50,6 +50,30 @@ test('a click runs the operation the button is bound to; a disabled button does 
   await context.close();
 });
 
+test('roles say what an element is, whatever its name: a plane model, the balance, a price', async () => {
+  const { page, context, errors } = await openGame(browser, server.url, '?fixture=roles', { device: PHONE });
+  await waitGame(page, 0.3);
+  // A plane model on a mesh named "Cube" is an airframe (about nine units long at scale 1, here
+  // 0.5); a mesh named "Airplane3" without the role is a cube of one unit.
+  const length = await page.evaluate(() => {
+    const t = window.__tarmac, v = t.lastView();
+    const of = (mesh) => t.renderer.screenLength(v.renderers.find((r) => r.mesh === mesh).id).length;
+    return { plane: of('Cube'), cube: of('Airplane3') };
+  });
+  assert.ok(length.plane > 3 * length.cube, `the plane model is ${length.plane.toFixed(1)} px long, the cube ${length.cube.toFixed(1)} px`);
+  // The balance is the label whose role says so, not the one named for money.
+  assert.equal(await page.locator('[data-ui="money"]').count(), 1);
+  assert.equal(await page.locator('[data-ui="money"]').innerText(), '$42');
+  assert.equal(await page.evaluate(() => window.__tarmac.balance()), 42);
+  // The price is the price label's, not the first amount on the button.
+  await page.locator('button[data-name="BuyButton"]').tap({ force: true });
+  const bubble = await page.waitForSelector('.why');
+  assert.equal(await bubble.textContent(), 'Need $8 more');
+  await shot(page, 'roles-phone');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('a scene with content problems shows them on the page', async () => {
   const { page, context } = await openGame(env.browser, env.server.url, '?fixture=broken', { expectError: true });
   const text = await page.locator('#error').innerText();

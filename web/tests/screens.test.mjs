@@ -18,17 +18,17 @@ describe('screens', () => {
     await shot(page, 'screen-airport-start');
     // The start's plane, on the ground in the middle of the screen, reads at a glance.
     const size = await page.waitForFunction(
-      (src) => {
+      (role) => {
         const t = window.__tarmac;
         const h = innerHeight;
         for (const r of t.lastView().renderers) {
-          if (!new RegExp(src, 'i').test(r.mesh) || r.position[1] > 1) continue;
+          if (r.role !== role || r.position[1] > 1) continue;
           const s = t.renderer.screenLength(r.id);
           if (s && s.y > h * 0.35 && s.y < h * 0.65) return s;
         }
         return null;
       },
-      '^(air)?plane\\d*$',
+      1, // RendererRole.Plane
       { timeout: 60000 },
     );
     const { length } = await size.jsonValue();

@@ -9,6 +9,7 @@ export class ViewCamera {
   private perspective = new THREE.PerspectiveCamera(50, 1, 0.3, 1000);
   private ortho = new THREE.OrthographicCamera(-1, 1, 1, -1, 0.3, 1000);
   private c = new THREE.Color();
+  private lens = [NaN, NaN, NaN, NaN]; // the projection's size (field of view or half height), aspect, near, far
   /** The camera of the last update. */
   camera: THREE.PerspectiveCamera | THREE.OrthographicCamera = this.perspective;
 
@@ -19,6 +20,7 @@ export class ViewCamera {
       this.perspective.aspect = aspect;
       this.perspective.updateProjectionMatrix();
       this.camera = this.perspective;
+      this.lens[0] = NaN;
       return;
     }
     setColor(c.background, this.c);
@@ -30,19 +32,27 @@ export class ViewCamera {
     const cam = c.orthographic ? this.ortho : this.perspective;
     toPos(c.position, cam.position);
     toRot(c.rotation, cam.quaternion);
-    if (c.orthographic) {
-      const h = c.orthographicSize;
-      this.ortho.left = -h * aspect;
-      this.ortho.right = h * aspect;
-      this.ortho.top = h;
-      this.ortho.bottom = -h;
-    } else {
-      this.perspective.fov = c.fieldOfView;
-      this.perspective.aspect = aspect;
+    const near = Math.max(0.01, c.near), far = Math.max(near + 1, c.far);
+    // The projection is worked out again only when it changes.
+    const lens = this.lens, size = c.orthographic ? c.orthographicSize : c.fieldOfView;
+    if (cam !== this.camera || lens[0] !== size || lens[1] !== aspect || lens[2] !== near || lens[3] !== far) {
+      lens[0] = size;
+      lens[1] = aspect;
+      lens[2] = near;
+      lens[3] = far;
+      if (c.orthographic) {
+        this.ortho.left = -size * aspect;
+        this.ortho.right = size * aspect;
+        this.ortho.top = size;
+        this.ortho.bottom = -size;
+      } else {
+        this.perspective.fov = size;
+        this.perspective.aspect = aspect;
+      }
+      cam.near = near;
+      cam.far = far;
+      cam.updateProjectionMatrix();
     }
-    cam.near = Math.max(0.01, c.near);
-    cam.far = Math.max(cam.near + 1, c.far);
-    cam.updateProjectionMatrix();
     this.camera = cam;
   }
 }

@@ -10,7 +10,7 @@ export class Disco {
   readonly floor: THREE.MeshLambertMaterial;
   private uniforms = { uTime: { value: 0 }, uBeat: { value: 0 } };
   private lights: THREE.PointLight[] = [];
-  private lightMaterials = new Map<string, THREE.MeshLambertMaterial>();
+  private lightMaterials = new Map<number, THREE.MeshLambertMaterial>();
   private on = false;
   private centre = new THREE.Vector3();
   private extent = new THREE.Vector2(10, 10);
@@ -53,9 +53,6 @@ diffuseColor.rgb *= mix(0.35, 1.0, edge);`);
 
   /** Turns the show on (a dark scene) or off; call every frame. */
   update(dark: boolean, time: number): void {
-    this.uniforms.uTime.value = time;
-    this.beatValue = this.beat();
-    this.uniforms.uBeat.value = this.beatValue;
     if (dark !== this.on) {
       this.on = dark;
       if (dark && this.lights.length === 0) {
@@ -68,11 +65,14 @@ diffuseColor.rgb *= mix(0.35, 1.0, edge);`);
       for (const l of this.lights) l.visible = dark;
     }
     if (!dark) return;
-    this.lights.forEach((l, i) => {
-      const a = time * 0.7 + (i * Math.PI) / 2;
+    this.uniforms.uTime.value = time;
+    this.beatValue = this.beat();
+    this.uniforms.uBeat.value = this.beatValue;
+    for (let i = 0; i < this.lights.length; i++) {
+      const l = this.lights[i], a = time * 0.7 + (i * Math.PI) / 2;
       l.position.set(this.centre.x + Math.cos(a) * this.extent.x * 0.35, 7, this.centre.z + Math.sin(a * 1.3) * this.extent.y * 0.4);
       l.intensity = 25 + 70 * this.beatValue;
-    });
+    }
     for (const m of this.lightMaterials.values()) m.emissiveIntensity = 0.4 + 1.6 * this.beatValue;
   }
 
@@ -88,7 +88,7 @@ diffuseColor.rgb *= mix(0.35, 1.0, edge);`);
 
   /** A light's material: its own colour, glowing with the beat. */
   light(color: THREE.Color): THREE.MeshLambertMaterial {
-    const key = color.getHexString();
+    const key = color.getHex();
     let m = this.lightMaterials.get(key);
     if (!m) {
       m = new THREE.MeshLambertMaterial({ color, emissive: color, emissiveIntensity: 1, flatShading: true });

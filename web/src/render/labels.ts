@@ -2,18 +2,21 @@
 // white on a dark edge into a canvas texture (one texture per distinct text, kept while in
 // use), tinted by the text's colour, a line `fontSize` world units tall. A label that leaves the
 // view (an income popup going back to its pool) lingers a moment, rising on and fading out, so
-// that it never blinks away.
+// that it never blinks away; its sprite then waits for the next new label (popups come and go
+// all the time in a busy game: they make nothing new).
 import * as THREE from 'three';
 import type { TextView } from '../view';
 import { setColor, toPos } from './convert';
 
 interface Label {
   sprite: THREE.Sprite;
-  text: string;
   seen: number;
   velocity: THREE.Vector3; // world units a second, from the last two frames
   fading: number; // seconds since it left the view, or -1
+  rgb: number; // its colour, 8 bits a channel (set again only when it changes)
 }
+
+const channel = (x: number) => Math.round(Math.max(0, Math.min(1, x)) * 255);
 
 const LINGER = 0.3;
 
@@ -22,6 +25,24 @@ export class Labels {
   private textures = new Map<string, { texture: THREE.CanvasTexture; aspect: number }>();
   private frame = 0;
   private tmp = new THREE.Vector3();
+  private dt = 0;
+  private spare: Label[] = []; // labels gone from the view, for new ones
+  // A label not in this frame's view rises on and fades out, then goes.
+  private readonly linger = (l: Label, id: number) => {
+    if (l.seen === this.frame) return;
+    const dt = this.dt;
+    if (l.fading < 0) l.fading = 0;
+    l.fading += dt;
+    const mat = l.sprite.material;
+    if (l.fading >= LINGER || !l.sprite.visible) {
+      l.sprite.visible = false;
+      this.labels.delete(id);
+      this.spare.push(l);
+      return;
+    }
+    l.sprite.position.addScaledVector(l.velocity, dt);
+    mat.opacity *= Math.max(0, 1 - dt / (LINGER - l.fading + dt));
+  };
 
   constructor(private scene: THREE.Scene) {}
 
@@ -34,22 +55,32 @@ export class Labels {
     for (const tv of texts) {
       let l = this.labels.get(tv.id);
       if (!l) {
-        const sprite = new THREE.Sprite(new THREE.SpriteMaterial({ transparent: true, depthWrite: false }));
-        sprite.renderOrder = 10;
-        this.scene.add(sprite);
-        l = { sprite, text: '', seen: 0, velocity: new THREE.Vector3(), fading: -1 };
+        l = this.spare.pop();
+        if (l) {
+          l.seen = 0;
+          l.rgb = -1;
+          l.velocity.set(0, 0, 0);
+        } else {
+          const sprite = new THREE.Sprite(new THREE.SpriteMaterial({ transparent: true, depthWrite: false }));
+          sprite.renderOrder = 10;
+          this.scene.add(sprite);
+          l = { sprite, seen: 0, velocity: new THREE.Vector3(), fading: -1, rgb: -1 };
+        }
         this.labels.set(tv.id, l);
       }
       const continuing = l.seen === this.frame - 1;
       l.seen = this.frame;
       const mat = l.sprite.material;
       const tex = this.textTexture(tv.text);
-      if (l.text !== tv.text) {
+      if (mat.map !== tex.texture) {
+        if (!mat.map) mat.needsUpdate = true; // (another texture in its place needs no new shader)
         mat.map = tex.texture;
-        mat.needsUpdate = true;
-        l.text = tv.text;
       }
-      setColor(tv.color, mat.color);
+      const rgb = (channel(tv.color[0]) << 16) | (channel(tv.color[1]) << 8) | channel(tv.color[2]);
+      if (l.rgb !== rgb) {
+        l.rgb = rgb;
+        setColor(tv.color, mat.color);
+      }
       mat.opacity = Math.max(0, Math.min(1, tv.color[3]));
       const before = this.tmp.copy(l.sprite.position);
       toPos(tv.position, l.sprite.position);
@@ -60,20 +91,8 @@ export class Labels {
       l.sprite.scale.set(h * tex.aspect, h, 1);
       l.sprite.visible = tv.text.length > 0 && mat.opacity > 0.002;
     }
-    for (const [id, l] of this.labels) {
-      if (l.seen === this.frame) continue;
-      if (l.fading < 0) l.fading = 0;
-      l.fading += dt;
-      const mat = l.sprite.material;
-      if (l.fading >= LINGER || !l.sprite.visible) {
-        this.scene.remove(l.sprite);
-        mat.dispose();
-        this.labels.delete(id);
-        continue;
-      }
-      l.sprite.position.addScaledVector(l.velocity, dt);
-      mat.opacity *= Math.max(0, 1 - dt / (LINGER - l.fading + dt));
-    }
+    this.dt = dt;
+    this.labels.forEach(this.linger);
   }
 
   private textTexture(text: string) {

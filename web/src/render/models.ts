@@ -1,6 +1,7 @@
-// Low-poly models made in code, one per mesh name of the view (docs/web.md lists them). Each is
-// one geometry with vertex colours, so a renderer is one draw call; the renderer's colour tints
-// it (white parts take the colour, dark details stay dark), except for the self-coloured models
+// Low-poly models made in code (docs/web.md lists them). A renderer whose role is Plane shows the
+// airframe of its level; any other renderer shows the model its mesh names. Each model is one
+// geometry with vertex colours, so a renderer is one draw call; the renderer's colour tints it
+// (white parts take the colour, dark details stay dark), except for the self-coloured models
 // (the planes: white livery with the level's colour baked in). Models face the engine's forward
 // axis (+z there, -z here, as the drawing mirrors z) and sit on y = 0 where that makes sense;
 // flat ones (roads, aprons, pads, markings) are one unit across and take their size from the
@@ -8,6 +9,7 @@
 import * as THREE from 'three';
 import { airplane } from './airplanes';
 import { GLASS, HALF, METAL, WHITE, ball, box, build, cone, cyl, part, type Part } from './parts';
+import { RendererRole } from '../view';
 
 export interface Model {
   geometry: THREE.BufferGeometry;
@@ -290,17 +292,21 @@ function fruit(half: boolean): THREE.BufferGeometry {
 // ---- the catalogue
 const cache = new Map<string, Model>();
 
-/** A level from digits at the end of a name ("Airplane3", "Level 7", "Customer10"), or 0. */
+/** A number from digits at the end of a name ("Tree2", "Customer10"), or 0. */
 export function levelOf(name: string): number {
   const m = /(\d+)\s*$/.exec(name);
   return m ? Number(m[1]) : 0;
 }
 
+/** The airframe of a plane model's level: 1 to 9 (content's other numbers clamped). */
+export const airframeOf = (level: number) => Math.min(9, Math.max(1, Math.round(level) || 1));
+
 const PRIMITIVES = ['Cube', 'Sphere', 'Capsule', 'Cylinder', 'Plane', 'Quad'];
 const tinted = (geometry: THREE.BufferGeometry, flat = false): Model => ({ geometry, tinted: true, flat });
 
-function make(mesh: string, level: number, color: THREE.Color): Model {
-  // The primitives by their exact names; any other spelling names a model ("plane" is an airplane).
+// The model a mesh name asks for; `variant` is the number at the end of the name (a tree's kind).
+function make(mesh: string, variant: number): Model {
+  // The primitives by their exact names; any other spelling names a model.
   if (PRIMITIVES.includes(mesh)) return tinted(primitive(mesh.toLowerCase())!, mesh === 'Plane' || mesh === 'Quad');
   const key = mesh.toLowerCase();
   const has = (...words: string[]) => words.some((w) => key.includes(w));
@@ -308,9 +314,6 @@ function make(mesh: string, level: number, color: THREE.Color): Model {
   if (has('heli', 'copter')) return tinted(helicopter());
   if (has('rotor')) return tinted(blades('up', 2));
   if (has('propeller', 'prop')) return tinted(blades('forward', 3));
-  if (has('airplane', 'aeroplane', 'jet', 'aircraft') || /^plane\b|^plane\d/.test(key)) {
-    return { geometry: airplane(Math.min(9, Math.max(1, level || 1)), color), tinted: false, flat: false };
-  }
   if (has('crossing')) return tinted(crossing(), true);
   if (has('apron')) return tinted(apron(), true);
   if (has('parking', 'carpark')) return tinted(parking(), true);
@@ -319,7 +322,7 @@ function make(mesh: string, level: number, color: THREE.Color): Model {
   if (has('terminal', 'building')) return tinted(terminal());
   if (has('hangar')) return tinted(hangar());
   if (has('tower')) return tinted(tower());
-  if (has('tree', 'bush')) return tinted(tree(level));
+  if (has('tree', 'bush')) return tinted(tree(variant));
   if (has('truck', 'vehicle', 'van')) return tinted(truck());
   if (has('fence')) return tinted(fence());
   if (has('cone')) return tinted(trafficCone());
@@ -338,24 +341,20 @@ function make(mesh: string, level: number, color: THREE.Color): Model {
 }
 
 /**
- * The model for a renderer's mesh name; the material's name may give a plane's level, and a
- * self-coloured model takes its accent from the renderer's colour.
+ * The model for a renderer: the airframe of its level for the role Plane (self-coloured: the
+ * accent comes from `color`), else the model its mesh names. Models are made once and shared.
  */
-export function modelFor(mesh: string, material: string, color: THREE.Color): Model {
-  const name = mesh.trim();
-  const level = levelOf(name) || levelOf(material.replace(/\s*\(Instance\)$/, ''));
-  const id = `${name}|${level}|${color.getHexString()}`;
-  let m = cache.get(id);
-  if (!m) {
-    m = make(name, level, color);
-    // Only self-coloured models depend on the colour: share the others across colours.
-    if (m.tinted) {
-      const shared = `${name}|${level}`;
-      const first = cache.get(shared);
-      if (first) m = first;
-      else cache.set(shared, m);
-    }
-    cache.set(id, m);
+export function modelFor(mesh: string, role: RendererRole, level: number, color: THREE.Color): Model {
+  if (role === RendererRole.Plane) {
+    const airframe = airframeOf(level);
+    const id = `plane|${airframe}|${color.getHexString()}`;
+    let m = cache.get(id);
+    if (!m) cache.set(id, (m = { geometry: airplane(airframe, color), tinted: false, flat: false }));
+    return m;
   }
+  const name = mesh.trim();
+  const id = `mesh|${name}`;
+  let m = cache.get(id);
+  if (!m) cache.set(id, (m = make(name, levelOf(name))));
   return m;
 }

@@ -29,6 +29,11 @@ function factor(kind: MotionKind, t: number): number {
 
 export class Motions {
   private byId = new Map<number, Motion>();
+  private dt = 0;
+  private readonly advance = (m: Motion, id: number) => {
+    if (m.group[0] === id) m.age += this.dt;
+    if (m.age >= DURATION[m.kind]) this.byId.delete(id);
+  };
 
   /** Starts a motion on renderers (one group: they move about their common base). */
   start(ids: number[], kind: MotionKind): void {
@@ -38,10 +43,8 @@ export class Motions {
 
   /** Advances every motion by dt; call once a frame before applying. */
   step(dt: number): void {
-    for (const [id, m] of this.byId) {
-      if (m.group[0] === id) m.age += dt;
-      if (m.age >= DURATION[m.kind]) this.byId.delete(id);
-    }
+    this.dt = dt;
+    this.byId.forEach(this.advance);
   }
 
   /** Applies the motion of renderer `id` (if any) to its mesh; `base` finds a group's pivot. */

@@ -7,7 +7,7 @@
 import * as THREE from 'three';
 import type { Vec3, View } from '../view';
 import { toPos } from './convert';
-import { Bursts } from './bursts';
+import { Bursts, CONFETTI } from './bursts';
 import { ViewCamera } from './camera';
 import { Disco } from './disco';
 import { Labels } from './labels';
@@ -15,6 +15,26 @@ import { Meshes } from './meshes';
 import type { MotionKind } from './motion';
 import { Trails } from './trails';
 import { World, isDark } from './world';
+
+// The order three.js draws in, as its own sorts have it (opaque: by render order, material and
+// depth; see-through: back to front), with comparisons that answer -1, 0 or 1: its own answer
+// differences such as `a.z - b.z`, and every fraction a sort's comparison returns is a new
+// number on the heap, hundreds a frame.
+const order = (x: number, y: number) => (x < y ? -1 : x > y ? 1 : 0);
+function opaqueOrder(a: THREE.RenderItem, b: THREE.RenderItem): number {
+  if (a.groupOrder !== b.groupOrder) return order(a.groupOrder, b.groupOrder);
+  if (a.renderOrder !== b.renderOrder) return order(a.renderOrder, b.renderOrder);
+  if (a.material.id !== b.material.id) return order(a.material.id, b.material.id);
+  if (a.materialVariant !== b.materialVariant) return order(a.materialVariant, b.materialVariant);
+  if (a.z !== b.z) return order(a.z, b.z);
+  return order(a.id, b.id);
+}
+function seeThroughOrder(a: THREE.RenderItem, b: THREE.RenderItem): number {
+  if (a.groupOrder !== b.groupOrder) return order(a.groupOrder, b.groupOrder);
+  if (a.renderOrder !== b.renderOrder) return order(a.renderOrder, b.renderOrder);
+  if (a.z !== b.z) return order(b.z, a.z);
+  return order(a.id, b.id);
+}
 
 export class Renderer3D {
   readonly renderer: THREE.WebGLRenderer;
@@ -32,6 +52,8 @@ export class Renderer3D {
   constructor(canvas: HTMLCanvasElement) {
     this.renderer = new THREE.WebGLRenderer({ canvas, antialias: true, powerPreference: 'high-performance' });
     this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
+    this.renderer.setOpaqueSort(opaqueOrder);
+    this.renderer.setTransparentSort(seeThroughOrder);
     this.world = new World(this.scene, this.renderer);
     this.disco = new Disco(this.scene);
     this.trails = new Trails(this.scene);
@@ -93,18 +115,18 @@ export class Renderer3D {
     this.meshes.motions.start(ids, kind);
   }
 
-  /** A burst of confetti (or a palette by `name`) where a renderer stands now. */
-  burstAt(rendererId: number, name = 'confetti', big = false): void {
+  /** A burst of confetti where a renderer stands now. */
+  burstAt(rendererId: number, big = false): void {
     const m = this.meshes.mesh(rendererId);
     if (!m) return;
     const at = m.position.clone();
     at.y += 1;
-    this.bursts.burstAt(at, name, this.camera.camera.position, big);
+    this.bursts.burstAt(at, CONFETTI, this.camera.camera.position, big);
   }
 
   /** A big burst of confetti at a point of the view's world. */
   burstAtPoint(position: Vec3, big = false): void {
-    this.bursts.burstAt(toPos(position, new THREE.Vector3()), 'confetti', this.camera.camera.position, big);
+    this.bursts.burstAt(toPos(position, new THREE.Vector3()), CONFETTI, this.camera.camera.position, big);
   }
 
   /** A big burst in the middle of the screen, just in front of the world (a celebration). */
@@ -112,6 +134,6 @@ export class Renderer3D {
     const cam = this.camera.camera;
     const at = new THREE.Vector3(0, 0.1, 0.9).unproject(cam);
     const toward = at.sub(cam.position).normalize();
-    this.bursts.burstAt(cam.position.clone().addScaledVector(toward, 25), 'confetti', cam.position, true);
+    this.bursts.burstAt(cam.position.clone().addScaledVector(toward, 25), CONFETTI, cam.position, true);
   }
 }

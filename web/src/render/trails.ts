@@ -2,16 +2,21 @@
 // positions itself (the view carries only the head): every trail has a column of a float texture,
 // one texel per point (x, y, z and when it was laid), SLOTS points in a ring shared by all trails
 // that moves on every SAMPLE seconds; the newest point follows the head until the ring moves on.
-// A frame writes one row of that texture (the newest point of every trail) and nothing else; the
-// vertex shader builds each ribbon segment from its two points, facing the camera, narrowing and
+// A frame writes one row of that texture (the newest point of every trail), and the texture of
+// the trails' looks (colour, width, life) only when one changed; the vertex shader builds each ribbon segment from its two points, facing the camera, narrowing and
 // fading with age. All trails are one instanced draw call, and nothing is built again on the CPU.
 import * as THREE from 'three';
 import type { TrailView } from '../view';
+import { keepRanges } from './ranges';
 
 const SLOTS = 32; // points a trail keeps
 const SAMPLE = 1 / 30; // seconds between points
 const DEAD = -1e9; // the time of a point that is not there
 const FIRST_COLUMNS = 256;
+
+// An sRGB channel in linear light, as three.js takes an sRGB colour in (inline: a call with
+// fractions to a function that is not inlined makes a number on the heap for each).
+const linear = (c: number) => (c < 0.04045 ? c * 0.0773993808 : Math.pow(c * 0.9478672986 + 0.0521327014, 2.4));
 
 const vertexShader = /* glsl */ `
 uniform sampler2D points;   // column: a trail; row: a slot of the ring (x, y, z, time laid)
@@ -137,7 +142,6 @@ export class Trails {
   private geometry = new THREE.InstancedBufferGeometry();
   private mesh: THREE.Mesh;
   private shown = 0;
-  private c = new THREE.Color();
 
   constructor(scene: THREE.Scene) {
     // One segment: two ends (x: 0 older, 1 newer) and two sides (y: -1, +1).
@@ -195,6 +199,7 @@ export class Trails {
         this.column.set(tv.id, c);
         this.owner[c] = tv.id;
         looks[(this.columns + c) * 4 + 3] = time; // a fresh ribbon: older points in its column are not its own
+        this.looks.needsUpdate = true;
       }
       this.seen[c] = this.frame;
       if (tv.emitting) {
@@ -204,15 +209,20 @@ export class Trails {
         pts[at + 2] = -tv.position[2]; // the view is left-handed, three.js right-handed
         pts[at + 3] = time;
       }
-      this.c.setRGB(tv.color[0], tv.color[1], tv.color[2], THREE.SRGBColorSpace);
+      // Its look, sent only when something in it changed.
       const l = c * 4, w = (this.columns + c) * 4;
-      looks[l] = this.c.r;
-      looks[l + 1] = this.c.g;
-      looks[l + 2] = this.c.b;
-      looks[l + 3] = tv.color[3];
-      looks[w] = tv.width;
-      looks[w + 1] = Math.min(tv.time, (SLOTS - 2) * SAMPLE);
-      looks[w + 2] = 1;
+      const r = Math.fround(linear(tv.color[0])), g = Math.fround(linear(tv.color[1])), b = Math.fround(linear(tv.color[2]));
+      const a = Math.fround(tv.color[3]), width = Math.fround(tv.width), life = Math.fround(Math.min(tv.time, (SLOTS - 2) * SAMPLE));
+      if (looks[l] !== r || looks[l + 1] !== g || looks[l + 2] !== b || looks[l + 3] !== a || looks[w] !== width || looks[w + 1] !== life || looks[w + 2] !== 1) {
+        looks[l] = r;
+        looks[l + 1] = g;
+        looks[l + 2] = b;
+        looks[l + 3] = a;
+        looks[w] = width;
+        looks[w + 1] = life;
+        looks[w + 2] = 1;
+        this.looks.needsUpdate = true;
+      }
     }
     // Trails that left the view take their ribbons with them.
     this.shown = 0;
@@ -222,6 +232,7 @@ export class Trails {
       } else if (this.seen[c] !== 0) {
         this.seen[c] = 0;
         looks[(this.columns + c) * 4 + 2] = 0;
+        this.looks.needsUpdate = true;
         this.column.delete(this.owner[c]);
         this.free[this.freeCount++] = c;
       }
@@ -234,7 +245,6 @@ export class Trails {
       this.points.updateRanges.push(this.headRange);
     }
     this.points.needsUpdate = true;
-    this.looks.needsUpdate = true;
     const u = this.material.uniforms;
     u.now.value = time;
     u.head.value = this.head;
@@ -246,6 +256,7 @@ export class Trails {
   private restart(): void {
     (this.points.image.data as Float32Array).fill(DEAD);
     (this.looks.image.data as Float32Array).fill(0);
+    this.looks.needsUpdate = true;
     this.seen.fill(0);
     this.column = new Columns(this.columns * 2);
     this.used = 0;
@@ -273,6 +284,7 @@ export class Trails {
     this.free = free;
     this.columns = columns;
     this.points = new THREE.DataTexture(points, columns, SLOTS, THREE.RGBAFormat, THREE.FloatType);
+    keepRanges(this.points);
     this.looks = new THREE.DataTexture(looks, columns, 2, THREE.RGBAFormat, THREE.FloatType);
     this.points.needsUpdate = true;
     this.looks.needsUpdate = true;

@@ -18,6 +18,7 @@ export class World {
   private dark = false;
   private tmp = new THREE.Vector3();
   private look = new THREE.Vector3();
+  private reach = NaN; // the shadows' reach last worked out
 
   constructor(scene: THREE.Scene, renderer: THREE.WebGLRenderer) {
     renderer.shadowMap.enabled = true;
@@ -61,14 +62,17 @@ export class World {
     const t = this.tmp.y < -0.05 ? -cam.y / this.tmp.y : 60;
     this.look.copy(cam).addScaledVector(this.tmp, Math.min(t, 400));
     const reach = Math.max(30, Math.min(260, cam.distanceTo(this.look) * 0.9));
-    const s = this.sun.shadow.camera;
-    s.left = -reach;
-    s.right = reach;
-    s.top = reach;
-    s.bottom = -reach;
-    s.near = 1;
-    s.far = reach * 4 + 200;
-    s.updateProjectionMatrix();
+    if (reach !== this.reach) {
+      this.reach = reach;
+      const s = this.sun.shadow.camera;
+      s.left = -reach;
+      s.right = reach;
+      s.top = reach;
+      s.bottom = -reach;
+      s.near = 1;
+      s.far = reach * 4 + 200;
+      s.updateProjectionMatrix();
+    }
     this.sun.target.position.copy(this.look);
     this.sun.position.copy(this.look).add(this.tmp.set(-0.45, 1, 0.35).normalize().multiplyScalar(reach * 2 + 80));
   }

@@ -1,0 +1,67 @@
+// What the page's JavaScript makes per frame, in headless chromium (not a test: it reports).
+//   node bench/allocations.mjs [--scene airport] [--planes 300] [--seconds 10] [--top 25] [--dist DIR] [--json FILE]
+// With --planes the airport is filled as for bench/frames.mjs. Then, for the measured seconds, a
+// sampling heap profile (one sample every 256 bytes made, objects collected since counted too):
+// the bytes made per frame in all, and the functions that made the most with their callers.
+// Read the names in a build made without minifying (`npx vite build --minify false --outDir
+// DIR`, then --dist DIR); the totals hold for any build.
+import { writeFileSync } from 'node:fs';
+import { launchBrowser, startServer } from '../tests/harness.mjs';
+import { fillAirport } from './fleet.mjs';
+
+const arg = (name, fallback) => {
+  const i = process.argv.indexOf(`--${name}`);
+  return i > 0 ? process.argv[i + 1] : fallback;
+};
+const scene = arg('scene', 'airport');
+const planes = Number(arg('planes', 0));
+const seconds = Number(arg('seconds', 10));
+const top = Number(arg('top', 25));
+const dist = arg('dist');
+const jsonFile = arg('json');
+
+const server = await startServer(dist ? { dir: dist } : {});
+const browser = await launchBrowser(['--disable-frame-rate-limit', '--disable-gpu-vsync']);
+try {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.error('page error:', e));
+  const ready = () => page.waitForFunction(() => window.__tarmac?.ready || window.__tarmac?.error, null, { timeout: 60000 });
+  await page.goto(`${server.url}?scene=${scene}`);
+  await ready();
+  if (planes > 0) await fillAirport(page, planes, ready);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('HeapProfiler.enable');
+  await cdp.send('HeapProfiler.collectGarbage');
+  const f0 = await page.evaluate(() => window.__tarmac.stats.frames);
+  await cdp.send('HeapProfiler.startSampling', {
+    samplingInterval: 256, includeObjectsCollectedByMajorGC: true, includeObjectsCollectedByMinorGC: true,
+  });
+  await page.waitForTimeout(seconds * 1000);
+  const { profile } = await cdp.send('HeapProfiler.stopSampling');
+  const frames = Math.max(1, (await page.evaluate(() => window.__tarmac.stats.frames)) - f0);
+  // Bytes by the function that made them, with its three nearest callers.
+  const where = (n) => `${n.callFrame.functionName || '(anonymous)'} ${n.callFrame.url.split('/').pop()}:${n.callFrame.lineNumber + 1}`;
+  const made = new Map();
+  let total = 0;
+  const walk = (n, stack) => {
+    const here = [where(n), ...stack];
+    if (n.selfSize) {
+      const key = here.slice(0, 4).join(' < ');
+      made.set(key, (made.get(key) ?? 0) + n.selfSize);
+      total += n.selfSize;
+    }
+    for (const c of n.children) walk(c, here);
+  };
+  walk(profile.head, []);
+  const perFrame = (b) => Math.round(b / frames);
+  const list = [...made].sort((a, b) => b[1] - a[1]).slice(0, top).map(([at, b]) => ({ bytesPerFrame: perFrame(b), at }));
+  const planesShown = planes > 0 ? await page.evaluate(() => window.__tarmac.lastView().renderers.filter((r) => r.role === 1).length) : 0;
+  console.log(`scene ${scene}${planes ? `, ${planesShown} planes` : ''}: ${frames} frames in ${seconds} s`);
+  console.log(`made: ${perFrame(total)} bytes a frame (${(total / 1024 / seconds).toFixed(1)} KB/s)`);
+  for (const l of list) console.log(`${String(l.bytesPerFrame).padStart(8)} B/frame  ${l.at}`);
+  if (jsonFile) writeFileSync(jsonFile, JSON.stringify({ scene, planes: planesShown, seconds, frames, bytesPerFrame: perFrame(total), top: list }, null, 2) + '\n');
+} finally {
+  await browser.close();
+  await server.stop();
+}
