@@ -51,7 +51,7 @@ test('a click runs the operation the button is bound to; a disabled button does 
 });
 
 test('roles say what an element is, whatever its name: a plane model, the balance, a price', async () => {
-  const { page, context, errors } = await openGame(browser, server.url, '?fixture=roles', { device: PHONE });
+  const { page, context, errors } = await openGame(env.browser, env.server.url, '?fixture=roles', { device: PHONE });
   await waitGame(page, 0.3);
   // A plane model on a mesh named "Cube" is an airframe (about nine units long at scale 1, here
   // 0.5); a mesh named "Airplane3" without the role is a cube of one unit.
