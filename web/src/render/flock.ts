@@ -2,12 +2,13 @@
 // airframes, hundreds of each), its trees, gate posts and lights become a few dozen draw calls
 // instead of hundreds (three.js works, and makes garbage, for every draw call). Each member
 // keeps its own mesh, out of the scene, for its place, motions and colour; each frame the
-// members' matrices and colours are written in again, in view order. A flock draws with a white
-// material of its own, its members' colours as instance colours (which multiply the model's
-// vertex colours as a material's colour does), and casts its shadows with a depth material
-// drawn instanced only (a material drawn both instanced and not makes three.js look its shader
-// up again at every switch). It grows (a new instanced mesh of twice the room) when it runs out
-// of room, and never shrinks.
+// members' matrices and colours are written in again, in view order. Every flock draws with one
+// white material (three.js sets a material's uniforms up again whenever the material changes
+// between two draw calls, and makes garbage doing so), its members' colours as instance colours
+// (which multiply the model's vertex colours as a material's colour does), and casts its shadows
+// with a depth material drawn instanced only (a material drawn both instanced and not makes
+// three.js look its shader up again at every switch). It grows (a new instanced mesh of twice
+// the room) when it runs out of room, and never shrinks.
 //   const f = new Flock(scene, model);
 //   every frame: f.begin(); for each member: f.add(mesh.matrix, colour); then f.end();
 import * as THREE from 'three';
@@ -15,11 +16,12 @@ import type { Model } from './models';
 
 const FIRST_ROOM = 32;
 let depth: THREE.MeshDepthMaterial | null = null; // the flocks' shadows: three.js's default depth material
+let white: THREE.MeshLambertMaterial | null = null; // what every flock draws with
 
 export class Flock {
   private mesh: THREE.InstancedMesh;
   private count = 0;
-  private material = new THREE.MeshLambertMaterial({ vertexColors: true, flatShading: true });
+  private material = (white ??= new THREE.MeshLambertMaterial({ vertexColors: true, flatShading: true }));
 
   constructor(private scene: THREE.Scene, private model: Model) {
     this.mesh = this.make(FIRST_ROOM);
