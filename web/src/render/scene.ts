@@ -1,8 +1,9 @@
 // Draws the view in 3D with three.js: the world around the scene (world.ts: sky, light, soft
 // shadows, ground) and, kept by view id and updated in place, the renderers (meshes.ts), the 3D
 // texts (labels.ts), the trails (trails.ts) and the particle effects (bursts.ts), seen through
-// the view's camera (camera.ts); a dark scene gets its light show (disco.ts). Feedback (a
-// bounce, a punch, a burst) can be asked for by renderer id or at a renderer's place.
+// the view's camera (camera.ts), in three.js's draw order sorted without garbage (order.ts); a
+// dark scene gets its light show (disco.ts). Feedback (a bounce, a punch, a burst) can be asked
+// for by renderer id or at a renderer's place.
 //   const r = new Renderer3D(canvas); r.resize(w, h); every frame: r.draw(view, dt)
 import * as THREE from 'three';
 import type { Vec3, View } from '../view';
@@ -12,29 +13,10 @@ import { ViewCamera } from './camera';
 import { Disco } from './disco';
 import { Labels } from './labels';
 import { Meshes } from './meshes';
+import { DrawOrder } from './order';
 import type { MotionKind } from './motion';
 import { Trails } from './trails';
 import { World, isDark } from './world';
-
-// The order three.js draws in, as its own sorts have it (opaque: by render order, material and
-// depth; see-through: back to front), with comparisons that answer -1, 0 or 1: its own answer
-// differences such as `a.z - b.z`, and every fraction a sort's comparison returns is a new
-// number on the heap, hundreds a frame.
-const order = (x: number, y: number) => (x < y ? -1 : x > y ? 1 : 0);
-function opaqueOrder(a: THREE.RenderItem, b: THREE.RenderItem): number {
-  if (a.groupOrder !== b.groupOrder) return order(a.groupOrder, b.groupOrder);
-  if (a.renderOrder !== b.renderOrder) return order(a.renderOrder, b.renderOrder);
-  if (a.material.id !== b.material.id) return order(a.material.id, b.material.id);
-  if (a.materialVariant !== b.materialVariant) return order(a.materialVariant, b.materialVariant);
-  if (a.z !== b.z) return order(a.z, b.z);
-  return order(a.id, b.id);
-}
-function seeThroughOrder(a: THREE.RenderItem, b: THREE.RenderItem): number {
-  if (a.groupOrder !== b.groupOrder) return order(a.groupOrder, b.groupOrder);
-  if (a.renderOrder !== b.renderOrder) return order(a.renderOrder, b.renderOrder);
-  if (a.z !== b.z) return order(b.z, a.z);
-  return order(a.id, b.id);
-}
 
 export class Renderer3D {
   readonly renderer: THREE.WebGLRenderer;
@@ -46,14 +28,13 @@ export class Renderer3D {
   private labels: Labels;
   private trails: Trails;
   private bursts: Bursts;
+  private order = new DrawOrder();
   private width = 1;
   private height = 1;
 
   constructor(canvas: HTMLCanvasElement) {
     this.renderer = new THREE.WebGLRenderer({ canvas, antialias: true, powerPreference: 'high-performance' });
     this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
-    this.renderer.setOpaqueSort(opaqueOrder);
-    this.renderer.setTransparentSort(seeThroughOrder);
     this.world = new World(this.scene, this.renderer);
     this.disco = new Disco(this.scene);
     this.trails = new Trails(this.scene);
@@ -88,6 +69,7 @@ export class Renderer3D {
     this.labels.update(view.texts, dt);
     this.trails.update(view.trails, view.time, cam.position);
     this.bursts.update(view.effects, dt, cam.position);
+    this.order.keep(this.renderer, this.scene);
     this.renderer.render(this.scene, cam);
   }
 
