@@ -13,6 +13,7 @@ const SLOTS = 32; // points a trail keeps
 const SAMPLE = 1 / 30; // seconds between points
 const DEAD = -1e9; // the time of a point that is not there
 const FIRST_COLUMNS = 256;
+const RAW = 6; // numbers of a trail's look as the view gives it
 
 // An sRGB channel in linear light, as three.js takes an sRGB colour in (inline: a call with
 // fractions to a function that is not inlined makes a number on the heap for each).
@@ -130,6 +131,7 @@ export class Trails {
   private column = new Columns(FIRST_COLUMNS * 2); // trail id -> its column
   private seen = new Int32Array(0); // by column: the frame it was last in the view, 0 for free
   private owner = new Float64Array(0); // by column: the trail's id
+  private raw = new Float32Array(0); // by column: its look as the view gave it (colour, width, time)
   private free = new Int32Array(0); // columns handed back, a stack
   private freeCount = 0;
   private used = 0; // columns handed out so far (the highest + 1)
@@ -187,6 +189,7 @@ export class Trails {
     }
     const pts = this.points.image.data as Float32Array;
     const looks = this.looks.image.data as Float32Array;
+    const raw = this.raw;
     const row = this.head * this.columns * 4;
     if (moved) for (let c = 0; c < this.used; c++) pts[row + c * 4 + 3] = DEAD;
     // A frame whose row was not drawn (nothing shown) leaves its range waiting: send it all then.
@@ -199,6 +202,8 @@ export class Trails {
         this.column.set(tv.id, c);
         this.owner[c] = tv.id;
         looks[(this.columns + c) * 4 + 3] = time; // a fresh ribbon: older points in its column are not its own
+        looks[(this.columns + c) * 4 + 2] = 1; // shown
+        raw.fill(NaN, c * RAW, (c + 1) * RAW); // (its look is worked out afresh)
         this.looks.needsUpdate = true;
       }
       this.seen[c] = this.frame;
@@ -209,18 +214,23 @@ export class Trails {
         pts[at + 2] = -tv.position[2]; // the view is left-handed, three.js right-handed
         pts[at + 3] = time;
       }
-      // Its look, sent only when something in it changed.
-      const l = c * 4, w = (this.columns + c) * 4;
-      const r = Math.fround(linear(tv.color[0])), g = Math.fround(linear(tv.color[1])), b = Math.fround(linear(tv.color[2]));
-      const a = Math.fround(tv.color[3]), width = Math.fround(tv.width), life = Math.fround(Math.min(tv.time, (SLOTS - 2) * SAMPLE));
-      if (looks[l] !== r || looks[l + 1] !== g || looks[l + 2] !== b || looks[l + 3] !== a || looks[w] !== width || looks[w + 1] !== life || looks[w + 2] !== 1) {
-        looks[l] = r;
-        looks[l + 1] = g;
-        looks[l + 2] = b;
-        looks[l + 3] = a;
-        looks[w] = width;
-        looks[w + 1] = life;
-        looks[w + 2] = 1;
+      // Its look, worked out and sent only when something in it changed (the view's numbers are
+      // 32-bit floats: kept as such, they compare exactly).
+      const k = c * RAW, col = tv.color;
+      if (raw[k] !== col[0] || raw[k + 1] !== col[1] || raw[k + 2] !== col[2] || raw[k + 3] !== col[3] || raw[k + 4] !== tv.width || raw[k + 5] !== tv.time) {
+        raw[k] = col[0];
+        raw[k + 1] = col[1];
+        raw[k + 2] = col[2];
+        raw[k + 3] = col[3];
+        raw[k + 4] = tv.width;
+        raw[k + 5] = tv.time;
+        const l = c * 4, w = (this.columns + c) * 4;
+        looks[l] = linear(col[0]);
+        looks[l + 1] = linear(col[1]);
+        looks[l + 2] = linear(col[2]);
+        looks[l + 3] = col[3];
+        looks[w] = tv.width;
+        looks[w + 1] = Math.min(tv.time, (SLOTS - 2) * SAMPLE);
         this.looks.needsUpdate = true;
       }
     }
@@ -258,6 +268,7 @@ export class Trails {
     (this.looks.image.data as Float32Array).fill(0);
     this.looks.needsUpdate = true;
     this.seen.fill(0);
+    this.raw.fill(NaN);
     this.column = new Columns(this.columns * 2);
     this.used = 0;
     this.freeCount = 0;
@@ -276,6 +287,9 @@ export class Trails {
       this.looks.dispose();
     }
     const seen = new Int32Array(columns), owner = new Float64Array(columns), free = new Int32Array(columns);
+    const raw = new Float32Array(columns * RAW).fill(NaN);
+    raw.set(this.raw);
+    this.raw = raw;
     seen.set(this.seen);
     owner.set(this.owner);
     free.set(this.free);
