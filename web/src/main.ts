@@ -223,13 +223,19 @@ async function start() {
   });
   window.addEventListener('pagehide', () => core.pause(true));
 
-  watchRefusedSaves(core);
+  const tellRefusedSaves = watchRefusedSaves(core);
   $('#loading').hidden = true;
   stage.hidden = false;
   let last = 0;
+  // The recent frames' times, the oldest dropped by moving the rest down (shift() would give up
+  // the list's room and the next push make it again).
   const keep = (list: number[], v: number) => {
-    list.push(v);
-    if (list.length > 240) list.shift();
+    if (list.length < 240) {
+      list.push(v);
+    } else {
+      list.copyWithin(0, 1);
+      list[list.length - 1] = v;
+    }
   };
   const frame = (now: number) => {
     try {
@@ -258,6 +264,7 @@ async function start() {
       ui.update(view, height);
       feedback.frame(view, ui.balanceText());
     }
+    tellRefusedSaves();
     const t2 = performance.now();
     keep(stats.tickMs, tTick - t0);
     keep(stats.viewMs, t1 - tTick);

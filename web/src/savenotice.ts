@@ -40,15 +40,18 @@ export function showSaveNotice(key: string, text: string, action?: { label: stri
   }
 }
 
-/** Tells the player, once, when a save did not reach local storage. */
-export function watchRefusedSaves(core: Core) {
-  const timer = setInterval(() => {
-    if (core.saveFailures() > 0) {
-      clearInterval(timer);
-      showSaveNotice('refused', 'Progress cannot be saved on this device: the browser refuses to store it. You can keep playing.', {
-        label: 'OK',
-        run: () => document.getElementById(BANNER_ID)?.remove(),
-      });
-    }
-  }, 500);
+/**
+ * Tells the player, once, when a save did not reach local storage: call the check it returns
+ * once a frame (a frame's own work, where a timer's would make garbage of its own every tick).
+ */
+export function watchRefusedSaves(core: Core): () => void {
+  let told = false;
+  return () => {
+    if (told || core.saveFailures() === 0) return;
+    told = true;
+    showSaveNotice('refused', 'Progress cannot be saved on this device: the browser refuses to store it. You can keep playing.', {
+      label: 'OK',
+      run: () => document.getElementById(BANNER_ID)?.remove(),
+    });
+  };
 }
