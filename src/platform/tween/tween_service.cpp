@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -179,7 +180,16 @@ void TweenService::MarkDead(std::uint32_t index) {
   Record& r = records_[index];
   const std::uint16_t flags = r.flags;
   if (flags & kDead) return;
-  r.flags = static_cast<std::uint16_t>((flags | kDead) & ~kFinishing);
+  if (r.kind == Kind::FloatField) {
+    // Until it is compacted away the pass steps it like a running tween that never ends,
+    // writing into sink_: cheaper than a branch that tells the ended ones apart.
+    r.flags = kDead | kStarted;
+    r.elapsed = 0;
+    r.duration = std::numeric_limits<float>::max();
+    r.field.field = &sink_;
+  } else {
+    r.flags = kDead;
+  }
   ++deadCount_;
   std::uint32_t s = info_[index].slot;
   Object::Watchers& w = info_[index].target->watchers();
@@ -211,10 +221,14 @@ void TweenService::Compact() {
   // The records before the first ended one stay where they are.
   std::size_t w = 0;
   while (w < records_.size() && !(records_[w].flags & kDead)) ++w;
-  for (std::size_t i = w; i < records_.size(); ++i) {
+  const std::size_t n = records_.size();
+  constexpr std::size_t kAhead = 32;  // the slots written are far apart: their loads start early
+  for (std::size_t i = w; i < std::min(n, w + kAhead); ++i) __builtin_prefetch(&slots_[info_[i].slot], 1);
+  for (std::size_t i = w; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(&slots_[info_[i + kAhead].slot], 1);
     if (records_[i].flags & kDead) continue;
     records_[w] = records_[i];
-    wide_[w] = wide_[i];
+    if (records_[w].kind != Kind::FloatField) wide_[w] = wide_[i];  // a float field's is unused
     info_[w] = info_[i];
     slots_[info_[w].slot].index = static_cast<std::uint32_t>(w);
     ++w;
@@ -501,12 +515,31 @@ void TweenService::Advance(float dt, float unscaledDt) {
         }
         continue;
       }
+      if (r.kind == Kind::FloatField && !(flags & (kLooping | kHasComplete)) && elapsed + kEps >= r.duration) {
+        // A float field's last step with nothing to call: the end value now, in creation
+        // order; the bookkeeping of its end after the pass (EndFinished).
+        r.elapsed = elapsed;
+        *r.field.field = r.field.to;
+        r.flags = static_cast<std::uint16_t>(flags | kFinishing);
+        finished_.push_back(static_cast<std::uint32_t>(i));
+        continue;
+      }
     }
     if (flags & (kDead | kFinishing)) continue;
+    if ((flags & (kFastMask | kHasFrom | kHasStart)) == kFresh && r.kind == Kind::FloatField && r.elapsed == 0 &&
+        r.duration > kEps) {
+      // A float field's tween created since the last step, with no delay, no given start and
+      // nothing to call: it starts now from the field's value (as StepRecord would).
+      r.flags = static_cast<std::uint16_t>((flags & ~kFresh) | kStarted);
+      r.field.from = *r.field.field;
+      *r.field.field = LerpAt(r.field.from, r.field.to, EaseValue(static_cast<Ease>(r.ease), 0.0f));
+      continue;
+    }
     const double frame = (flags & kRealTime) ? real : game;
     StepRecord(static_cast<std::uint32_t>(i), (flags & kFresh) ? 0.0 : frame, frame);
     recs = records_.data();
   }
+  EndFinished();
   RunEvents();
 
   // Tweens created during this step, by the part of the frame left when they were created.
@@ -534,6 +567,27 @@ void TweenService::Advance(float dt, float unscaledDt) {
   advancing_ = false;
   released_.clear();
   if (deadCount_ > 0 && static_cast<std::size_t>(deadCount_) * 8 >= records_.size()) Compact();
+}
+
+void TweenService::EndFinished() {
+  // Each end reaches the target, its slot and its list neighbours, all far apart in memory:
+  // their loads are started for the whole batch before any of them is needed.
+  for (std::uint32_t i : finished_) __builtin_prefetch(&info_[i]);
+  for (std::uint32_t i : finished_) {
+    const Info& info = info_[i];
+    __builtin_prefetch(&info.target->watchers());
+    __builtin_prefetch(&slots_[info.slot]);
+    __builtin_prefetch(&targetLinks_[info.slot]);
+  }
+  for (std::uint32_t i : finished_) {
+    const Link& l = targetLinks_[info_[i].slot];
+    if (l.prev < kUnlisted) __builtin_prefetch(&targetLinks_[l.prev]);
+    if (l.next < kUnlisted) __builtin_prefetch(&targetLinks_[l.next]);
+  }
+  // Ended meanwhile (killed or completed by game code the pass ran): not finishing any more.
+  for (std::uint32_t i : finished_)
+    if (records_[i].flags & kFinishing) MarkDead(i);
+  finished_.clear();
 }
 
 void TweenService::RunEvents() {
@@ -641,8 +695,7 @@ int TweenService::Kill(std::string_view id) {
 int TweenService::Kill(const Object& target) {
   int count = 0;
   Object::Watchers& w = target.watchers();
-  if (w.owner == this)
-    for (; w.owner == this && w.head != kNoSlot; ++count) MarkDead(slots_[w.head].index);
+  for (; w.owner == this && w.head != kNoSlot; ++count) MarkDead(slots_[w.head].index);
   // Tweens on a target whose list another service keeps (one object tweened from two engines):
   // rare, so they are looked for.
   for (std::size_t i = 0; unlisted_ > 0 && i < info_.size(); ++i) {
