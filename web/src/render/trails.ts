@@ -189,51 +189,13 @@ export class Trails {
     }
     const pts = this.points.image.data as Float32Array;
     const looks = this.looks.image.data as Float32Array;
-    const raw = this.raw;
     const row = this.head * this.columns * 4;
     if (moved) for (let c = 0; c < this.used; c++) pts[row + c * 4 + 3] = DEAD;
     // A frame whose row was not drawn (nothing shown) leaves its range waiting: send it all then.
     whole ||= this.points.updateRanges.length > 0;
-    for (let i = 0; i < n; i++) {
-      const tv = trails[i];
-      let c = this.column.get(tv.id);
-      if (c < 0) {
-        c = this.freeCount > 0 ? this.free[--this.freeCount] : this.used++;
-        this.column.set(tv.id, c);
-        this.owner[c] = tv.id;
-        looks[(this.columns + c) * 4 + 3] = time; // a fresh ribbon: older points in its column are not its own
-        looks[(this.columns + c) * 4 + 2] = 1; // shown
-        raw.fill(NaN, c * RAW, (c + 1) * RAW); // (its look is worked out afresh)
-        this.looks.needsUpdate = true;
-      }
-      this.seen[c] = this.frame;
-      if (tv.emitting) {
-        const at = row + c * 4;
-        pts[at] = tv.position[0];
-        pts[at + 1] = tv.position[1];
-        pts[at + 2] = -tv.position[2]; // the view is left-handed, three.js right-handed
-        pts[at + 3] = time;
-      }
-      // Its look, worked out and sent only when something in it changed (the view's numbers are
-      // 32-bit floats: kept as such, they compare exactly).
-      const k = c * RAW, col = tv.color;
-      if (raw[k] !== col[0] || raw[k + 1] !== col[1] || raw[k + 2] !== col[2] || raw[k + 3] !== col[3] || raw[k + 4] !== tv.width || raw[k + 5] !== tv.time) {
-        raw[k] = col[0];
-        raw[k + 1] = col[1];
-        raw[k + 2] = col[2];
-        raw[k + 3] = col[3];
-        raw[k + 4] = tv.width;
-        raw[k + 5] = tv.time;
-        const l = c * 4, w = (this.columns + c) * 4;
-        looks[l] = linear(col[0]);
-        looks[l + 1] = linear(col[1]);
-        looks[l + 2] = linear(col[2]);
-        looks[l + 3] = col[3];
-        looks[w] = tv.width;
-        looks[w + 1] = Math.min(tv.time, (SLOTS - 2) * SAMPLE);
-        this.looks.needsUpdate = true;
-      }
-    }
+    // (one trail a call: after a deoptimisation, the small method is quick to be optimised again,
+    // where this loop, run once a frame, would make numbers on the heap for a while)
+    for (let i = 0; i < n; i++) this.take(trails[i], row);
     // Trails that left the view take their ribbons with them.
     this.shown = 0;
     for (let c = 0; c < this.used; c++) {
@@ -261,6 +223,50 @@ export class Trails {
     (u.eye.value as THREE.Vector3).copy(camPos);
     this.geometry.instanceCount = this.used * (SLOTS - 1);
     this.mesh.visible = this.shown > 0;
+  }
+
+  // A trail of this frame's view: its column, its newest point and its look.
+  private take(tv: TrailView, row: number): void {
+    const pts = this.points.image.data as Float32Array;
+    const looks = this.looks.image.data as Float32Array;
+    const raw = this.raw;
+    let c = this.column.get(tv.id);
+    if (c < 0) {
+      c = this.freeCount > 0 ? this.free[--this.freeCount] : this.used++;
+      this.column.set(tv.id, c);
+      this.owner[c] = tv.id;
+      looks[(this.columns + c) * 4 + 3] = this.time; // a fresh ribbon: older points in its column are not its own
+      looks[(this.columns + c) * 4 + 2] = 1; // shown
+      raw.fill(NaN, c * RAW, (c + 1) * RAW); // (its look is worked out afresh)
+      this.looks.needsUpdate = true;
+    }
+    this.seen[c] = this.frame;
+    if (tv.emitting) {
+      const at = row + c * 4;
+      pts[at] = tv.position[0];
+      pts[at + 1] = tv.position[1];
+      pts[at + 2] = -tv.position[2]; // the view is left-handed, three.js right-handed
+      pts[at + 3] = this.time;
+    }
+    // Its look, worked out and sent only when something in it changed (the view's numbers are
+    // 32-bit floats: kept as such, they compare exactly).
+    const k = c * RAW, col = tv.color;
+    if (raw[k] !== col[0] || raw[k + 1] !== col[1] || raw[k + 2] !== col[2] || raw[k + 3] !== col[3] || raw[k + 4] !== tv.width || raw[k + 5] !== tv.time) {
+      raw[k] = col[0];
+      raw[k + 1] = col[1];
+      raw[k + 2] = col[2];
+      raw[k + 3] = col[3];
+      raw[k + 4] = tv.width;
+      raw[k + 5] = tv.time;
+      const l = c * 4, w = (this.columns + c) * 4;
+      looks[l] = linear(col[0]);
+      looks[l + 1] = linear(col[1]);
+      looks[l + 2] = linear(col[2]);
+      looks[l + 3] = col[3];
+      looks[w] = tv.width;
+      looks[w + 1] = Math.min(tv.time, (SLOTS - 2) * SAMPLE);
+      this.looks.needsUpdate = true;
+    }
   }
 
   private restart(): void {
