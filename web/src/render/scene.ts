@@ -39,7 +39,7 @@ export class Renderer3D {
     this.disco = new Disco(this.scene);
     this.trails = new Trails(this.scene);
     this.meshes = new Meshes(this.scene, this.disco);
-    this.labels = new Labels(this.scene);
+    this.labels = new Labels(this.scene, this.renderer);
     this.bursts = new Bursts(this.scene);
   }
 
@@ -66,7 +66,7 @@ export class Renderer3D {
     this.world.update(cam, background);
     this.disco.update(isDark(background), view.time);
     this.meshes.update(view.renderers, view.animators, view.time, dt);
-    this.labels.update(view.texts, dt);
+    this.labels.update(view.texts, dt, cam.position);
     this.trails.update(view.trails, view.time, cam.position);
     this.bursts.update(view.effects, dt, cam.position);
     this.order.keep(this.renderer, this.scene);
