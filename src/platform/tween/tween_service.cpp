@@ -575,7 +575,7 @@ void TweenService::EndFinished() {
   for (std::uint32_t i : finished_) __builtin_prefetch(&info_[i]);
   for (std::uint32_t i : finished_) {
     const Info& info = info_[i];
-    __builtin_prefetch(&info.target->watchers());
+    if (info.target) __builtin_prefetch(&info.target->watchers());  // null: killed meanwhile
     __builtin_prefetch(&slots_[info.slot]);
     __builtin_prefetch(&targetLinks_[info.slot]);
   }
