@@ -173,10 +173,6 @@ class TweenService {
   };
   static void Push(std::vector<Link>& links, std::uint32_t& head, std::uint32_t slot);
   static void Take(std::vector<Link>& links, std::uint32_t& head, std::uint32_t slot);
-  struct Slot {
-    std::uint64_t serial = 0;  // 0: free
-    std::uint32_t index = 0;   // into records_
-  };
   struct Actions {
     TweenAction onStart, onComplete;
   };
@@ -227,7 +223,9 @@ class TweenService {
   std::vector<Wide> wide_;       // parallel to records_
   std::vector<Info> info_;       // parallel to records_
   int deadCount_ = 0;
-  std::vector<Slot> slots_;
+  // By slot, apart so that renumbering after a compaction writes into a small array.
+  std::vector<std::uint64_t> serials_;  // 0: free
+  std::vector<std::uint32_t> indices_;  // into records_
   std::vector<std::uint32_t> freeSlots_;
   std::vector<Link> tagLinks_;  // by slot: the other tweens with the same id
   std::vector<Link> targetLinks_;  // by slot: the other tweens on the same target (its head in the target)
