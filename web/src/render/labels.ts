@@ -140,6 +140,14 @@ export class Labels {
     });
     this.material.uniforms.map.value = a;
     this.grow(FIRST_ROOM);
+    // A lost drawing context takes the atlas with it: every text is drawn again into a new one.
+    renderer.domElement.addEventListener('webglcontextrestored', () => {
+      a.image.data = new Uint8Array(ATLAS * ATLAS * 4);
+      a.flipY = false;
+      a.needsUpdate = true;
+      this.slots.clear();
+      this.slotList.length = 0;
+    });
   }
 
   get count(): number {
