@@ -106,7 +106,7 @@ struct Report {
   int sa, sb;
 };
 
-std::uint8_t ReportBit(Phase phase, PairKind kind) {
+constexpr std::uint8_t ReportBit(Phase phase, PairKind kind) {
   if (kind == PairKind::Collision) return kCollisionEnterReport;
   switch (phase) {
     case Phase::Enter: return kTriggerEnterReport;
@@ -198,10 +198,13 @@ class PhysicsWorldImpl {
   void KinematicPairs(int b);
   void CompactCandidates();
   void Diff();
-  void DispatchAll(const std::vector<Report>& list, Phase phase);
-  void Dispatch(const Report& r, Phase phase);
-  bool DeliverSide(int self, int other, Phase phase, PairKind kind, const Collision* collision);
-  bool DeliverTo(SceneObject& obj, int self, int other, Phase phase, PairKind kind, const Collision* collision);
+  template <Phase P>
+  void DispatchAll(const std::vector<Report>& list);
+  void DispatchCollision(const Report& r);
+  template <class Call>
+  bool DeliverSide(int self, int other, std::uint8_t bit, const Call& call);
+  template <class Call>
+  bool DeliverTo(SceneObject& obj, int self, int other, std::uint8_t bit, const Call& call);
   bool Alive(const Report& r) const { return entries_[r.sa].collider && entries_[r.sb].collider; }
   SpatialGrid& KinematicGrid();
   WorldShape ShapeOf(int slot) const;
@@ -280,9 +283,9 @@ void PhysicsWorldImpl::Step(float dt) {
   FindPairs();
   Diff();
   pairs_.swap(newPairs_);
-  DispatchAll(enters_, Phase::Enter);
-  DispatchAll(stays_, Phase::Stay);
-  DispatchAll(exits_, Phase::Exit);
+  DispatchAll<Phase::Enter>(enters_);
+  DispatchAll<Phase::Stay>(stays_);
+  DispatchAll<Phase::Exit>(exits_);
   stepping_ = false;
 }
 
@@ -810,37 +813,44 @@ void PhysicsWorldImpl::Diff() {
 
 // ---------------------------------------------------------------- reports
 
-void PhysicsWorldImpl::DispatchAll(const std::vector<Report>& list, Phase phase) {
+template <Phase P>
+void PhysicsWorldImpl::DispatchAll(const std::vector<Report>& list) {
+  constexpr std::uint8_t bit = ReportBit(P, PairKind::Trigger);
+  // Calls one trigger report on a component (virtual, so one call per phase).
+  auto trigger = [](Component& c, Collider& other) {
+    if constexpr (P == Phase::Enter) c.OnTriggerEnter(other);
+    else if constexpr (P == Phase::Stay) c.OnTriggerStay(other);
+    else c.OnTriggerExit(other);
+  };
   // The objects and components reached lie wherever they were allocated: ask for the next
-  // reports' objects, then their components, a few reports ahead.
-  constexpr size_t kObjectsAhead = 8, kComponentsAhead = 4, kComponents = 4;
+  // reports' objects, then their component lists, then their components, a few reports ahead.
+  constexpr size_t kObjectsAhead = 12, kListsAhead = 8, kComponentsAhead = 4, kComponents = 4;
   const size_t n = list.size();
   for (size_t k = 0; k < n; ++k) {
-    if (k + kObjectsAhead < n) {
-      const SceneObject* o = entries_[list[k + kObjectsAhead].sa].object;
-      __builtin_prefetch(&o->components());
-    }
+    if (k + kObjectsAhead < n) __builtin_prefetch(&entries_[list[k + kObjectsAhead].sa].object->components());
+    if (k + kListsAhead < n) __builtin_prefetch(entries_[list[k + kListsAhead].sa].object->components().data());
     if (k + kComponentsAhead < n) {
       const auto& cs = entries_[list[k + kComponentsAhead].sa].object->components();
       for (size_t i = 0; i < cs.size() && i < kComponents; ++i) __builtin_prefetch(cs[i].get());
     }
-    Dispatch(list[k], phase);
+    const Report& r = list[k];
+    if (!Alive(r)) continue;
+    if (r.kind != PairKind::Trigger) {
+      DispatchCollision(r);
+      continue;
+    }
+    if (DeliverSide(r.sa, r.sb, bit, trigger)) DeliverSide(r.sb, r.sa, bit, trigger);
   }
 }
 
-// Calls the report on the components of `obj` whose type handles it (a flag per type, kept by
-// the object, so that the others are passed over unread). False once either collider of the
-// pair is gone.
-bool PhysicsWorldImpl::DeliverTo(SceneObject& obj, int self, int other, Phase phase, PairKind kind,
-                                 const Collision* collision) {
-  const std::uint8_t bit = ReportBit(phase, kind);
+// Calls the report (`call(component, other collider)`) on the components of `obj` whose type
+// handles it (a flag per type, kept by the object, so that the others are passed over unread).
+// False once either collider of the pair is gone.
+template <class Call>
+bool PhysicsWorldImpl::DeliverTo(SceneObject& obj, int self, int other, std::uint8_t bit, const Call& call) {
   if (!(obj.handledReports() & bit)) return true;
-  auto call = [&](Component& c) {
-    Collider& o = *entries_[other].collider;
-    if (kind == PairKind::Collision) c.OnCollisionEnter(*collision);
-    else if (phase == Phase::Enter) c.OnTriggerEnter(o);
-    else if (phase == Phase::Stay) c.OnTriggerStay(o);
-    else c.OnTriggerExit(o);
+  auto deliver = [&](Component& c) {
+    call(c, *entries_[other].collider);
     return entries_[self].collider && entries_[other].collider;
   };
   // By index, as the list is now: a report may add or remove components of this object.
@@ -848,32 +858,28 @@ bool PhysicsWorldImpl::DeliverTo(SceneObject& obj, int self, int other, Phase ph
     const unsigned i = static_cast<unsigned>(__builtin_ctz(m));
     if (i >= obj.components().size()) break;
     Component& c = *obj.components()[i];
-    if (c.IsActiveAndEnabled() && !call(c)) return false;
+    if (c.IsActiveAndEnabled() && !deliver(c)) return false;
     m = i + 1 < 32 ? obj.ComponentsHandling(bit) & (~0u << (i + 1)) : 0;
   }
   for (size_t i = SceneObject::kIndexedReports; i < obj.components().size(); ++i) {
     Component& c = *obj.components()[i];
-    if ((c.handledReports() & bit) && c.IsActiveAndEnabled() && !call(c)) return false;
+    if ((c.handledReports() & bit) && c.IsActiveAndEnabled() && !deliver(c)) return false;
   }
   return true;
 }
 
-bool PhysicsWorldImpl::DeliverSide(int self, int other, Phase phase, PairKind kind, const Collision* collision) {
+template <class Call>
+bool PhysicsWorldImpl::DeliverSide(int self, int other, std::uint8_t bit, const Call& call) {
   const ColliderEntry& e = entries_[self];
-  if (!DeliverTo(*e.object, self, other, phase, kind, collision)) return false;
+  if (!DeliverTo(*e.object, self, other, bit, call)) return false;
   // The body's object hears of its child colliders' contacts too (while the body lives).
   if (SceneObject* bodyObj = entries_[self].bodyObject; bodyObj && bodies_[entries_[self].body].body)
-    return DeliverTo(*bodyObj, self, other, phase, kind, collision);
+    return DeliverTo(*bodyObj, self, other, bit, call);
   return true;
 }
 
-void PhysicsWorldImpl::Dispatch(const Report& r, Phase phase) {
-  if (!Alive(r)) return;
-  if (r.kind == PairKind::Trigger) {
-    if (DeliverSide(r.sa, r.sb, phase, r.kind, nullptr)) DeliverSide(r.sb, r.sa, phase, r.kind, nullptr);
-    return;
-  }
-  // Collision enter: each side hears about the other.
+// Collision enter: each side hears about the other.
+void PhysicsWorldImpl::DispatchCollision(const Report& r) {
   Contact c;
   if (!FindContact(ShapeOf(r.sa), ShapeOf(r.sb), world_.contactOffset * 2, c)) c = {};
   auto bodyOf = [&](int s) -> const BodyEntry* {
@@ -892,10 +898,12 @@ void PhysicsWorldImpl::Dispatch(const Report& r, Phase phase) {
     col.contact = {c.point, normalTowardsSelf, -c.depth};
     return col;
   };
-  Collision forA = describe(r.sa, r.sb, -c.normal);
-  if (!DeliverSide(r.sa, r.sb, phase, r.kind, &forA) || !Alive(r)) return;
-  Collision forB = describe(r.sb, r.sa, c.normal);
-  DeliverSide(r.sb, r.sa, phase, r.kind, &forB);
+  const Collision forA = describe(r.sa, r.sb, -c.normal);
+  auto toA = [&](Component& comp, Collider&) { comp.OnCollisionEnter(forA); };
+  if (!DeliverSide(r.sa, r.sb, kCollisionEnterReport, toA) || !Alive(r)) return;
+  const Collision forB = describe(r.sb, r.sa, c.normal);
+  auto toB = [&](Component& comp, Collider&) { comp.OnCollisionEnter(forB); };
+  DeliverSide(r.sb, r.sa, kCollisionEnterReport, toB);
 }
 
 // ---------------------------------------------------------------- queries
