@@ -259,8 +259,6 @@ TEST_F(AirportSceneTest, TheFourthSizeUpOpensTheHelipad) {
   EXPECT_EQ(Saved().activeRoads, SizeUp::kHelipadStep);
 }
 
-}  // namespace
-
 // The front end draws what the view says an element is: the scene gives the balance, the prices
 // and every plane's model and level their roles, and nothing else claims them.
 TEST_F(AirportSceneTest, TheViewCarriesTheRolesOfTheBalancePricesAndPlanes) {
@@ -292,3 +290,5 @@ TEST_F(AirportSceneTest, TheViewCarriesTheRolesOfTheBalancePricesAndPlanes) {
   EXPECT_EQ(drawnAsPlanes, planeModels);
   EXPECT_GE(drawnAsPlanes.size(), 2u);
 }
+
+}  // namespace

@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/component_pool.h"
 #include "platform/core/component_state.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
@@ -41,6 +43,15 @@ class Component : public Object {
   Component() = default;
   Component(const Component& other);  // a detached copy: not enabled-called, not started
   ~Component() override;
+
+  // Components of a size live side by side (component_pool.h); over-aligned types take the
+  // global heap.
+  static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { ComponentPool::Free(block, size); }
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(block, align);
+  }
 
   SceneObject& gameObject() const { return *owner_; }
   Transform& transform() const;

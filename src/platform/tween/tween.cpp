@@ -44,7 +44,10 @@ TweenHandle TweenHandle::SetDelay(float seconds) const {
 TweenHandle TweenHandle::SetLoops(int count, LoopType type) const {
   if (TweenService* s = CurrentService())
     if (auto* r = s->Find(key_)) {
-      s->info_[s->IndexOf(key_)].loops = count < 0 ? -1 : std::max(count, 1);
+      const int loops = count < 0 ? -1 : std::max(count, 1);
+      s->info_[s->IndexOf(key_)].loops = loops;
+      if (loops == 1) r->flags &= ~TweenService::kLooping;
+      else r->flags |= TweenService::kLooping;
       if (type == LoopType::Incremental) r->flags |= TweenService::kIncremental;
       else r->flags &= ~TweenService::kIncremental;
     }

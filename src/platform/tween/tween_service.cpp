@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -111,7 +112,7 @@ void TweenService::SetTag(std::uint32_t index, std::uint32_t tag) {
 
 const std::vector<std::uint32_t>& TweenService::TweensWithTag(std::uint32_t tag) {
   scratch_.clear();
-  for (std::uint32_t s = tagHeads_[tag]; s != kNoSlot; s = tagLinks_[s].next) scratch_.push_back(slots_[s].index);
+  for (std::uint32_t s = tagHeads_[tag]; s != kNoSlot; s = tagLinks_[s].next) scratch_.push_back(indices_[s]);
   std::sort(scratch_.begin(), scratch_.end());  // indices are in creation order
   return scratch_;
 }
@@ -124,8 +125,9 @@ TweenKey TweenService::Add(Kind kind, Object& target, float duration) {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
   } else {
-    slot = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back();
+    slot = static_cast<std::uint32_t>(serials_.size());
+    serials_.emplace_back();
+    indices_.emplace_back();
     actions_.emplace_back();
     functions_.emplace_back();
     tagLinks_.emplace_back();
@@ -153,7 +155,8 @@ TweenKey TweenService::Add(Kind kind, Object& target, float duration) {
   } else {
     r.flags |= kFresh;
   }
-  slots_[slot] = {serial, static_cast<std::uint32_t>(records_.size())};
+  serials_[slot] = serial;
+  indices_[slot] = static_cast<std::uint32_t>(records_.size());
   records_.push_back(std::move(r));
   wide_.emplace_back();
   info_.push_back(info);
@@ -161,8 +164,8 @@ TweenKey TweenService::Add(Kind kind, Object& target, float duration) {
 }
 
 int TweenService::IndexOf(TweenKey key) const {
-  if (key.serial == 0 || key.slot >= slots_.size() || slots_[key.slot].serial != key.serial) return -1;
-  return static_cast<int>(slots_[key.slot].index);
+  if (key.serial == 0 || key.slot >= serials_.size() || serials_[key.slot] != key.serial) return -1;
+  return static_cast<int>(indices_[key.slot]);
 }
 
 TweenService::Record* TweenService::Find(TweenKey key) {
@@ -179,7 +182,16 @@ void TweenService::MarkDead(std::uint32_t index) {
   Record& r = records_[index];
   const std::uint16_t flags = r.flags;
   if (flags & kDead) return;
-  r.flags = static_cast<std::uint16_t>((flags | kDead) & ~kFinishing);
+  if (r.kind == Kind::FloatField) {
+    // Until it is compacted away the pass steps it like a running tween that never ends,
+    // writing into sink_: cheaper than a branch that tells the ended ones apart.
+    r.flags = kDead | kStarted;
+    r.elapsed = 0;
+    r.duration = std::numeric_limits<float>::max();
+    r.field.field = &sink_;
+  } else {
+    r.flags = kDead;
+  }
   ++deadCount_;
   std::uint32_t s = info_[index].slot;
   Object::Watchers& w = info_[index].target->watchers();
@@ -193,7 +205,7 @@ void TweenService::MarkDead(std::uint32_t index) {
   }
   info_[index].target = nullptr;
   SetTag(index, 0);
-  slots_[s].serial = 0;
+  serials_[s] = 0;
   freeSlots_.push_back(s);
   // A running action has been moved out of its slot before it was called.
   if (flags & (kHasStart | kHasComplete)) {
@@ -211,12 +223,16 @@ void TweenService::Compact() {
   // The records before the first ended one stay where they are.
   std::size_t w = 0;
   while (w < records_.size() && !(records_[w].flags & kDead)) ++w;
-  for (std::size_t i = w; i < records_.size(); ++i) {
+  const std::size_t n = records_.size();
+  constexpr std::size_t kAhead = 32;  // the slots written are far apart: their loads start early
+  for (std::size_t i = w; i < std::min(n, w + kAhead); ++i) __builtin_prefetch(&indices_[info_[i].slot], 1);
+  for (std::size_t i = w; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(&indices_[info_[i + kAhead].slot], 1);
     if (records_[i].flags & kDead) continue;
     records_[w] = records_[i];
-    wide_[w] = wide_[i];
+    if (records_[w].kind != Kind::FloatField) wide_[w] = wide_[i];  // a float field's is unused
     info_[w] = info_[i];
-    slots_[info_[w].slot].index = static_cast<std::uint32_t>(w);
+    indices_[info_[w].slot] = static_cast<std::uint32_t>(w);
     ++w;
   }
   records_.resize(w);
@@ -419,7 +435,7 @@ void TweenService::StepRecord(std::uint32_t index, double step, double frame) {
     if (r->flags & kDead) return;  // killed by a getter, or its target destroyed by one
     if (r->flags & kHasStart) {
       std::uint32_t slot = info_[index].slot;
-      events_.push_back({slot, slots_[slot].serial, false, frame > 0 ? r->elapsed / frame : 0});
+      events_.push_back({slot, serials_[slot], false, frame > 0 ? r->elapsed / frame : 0});
     }
   } else {
     r->elapsed += step;
@@ -446,7 +462,7 @@ void TweenService::StepRecord(std::uint32_t index, double step, double frame) {
     if (r->flags & kHasComplete) {
       r->flags |= kFinishing;
       std::uint32_t slot = info_[index].slot;
-      events_.push_back({slot, slots_[slot].serial, true, frame > 0 ? over / frame : 0});
+      events_.push_back({slot, serials_[slot], true, frame > 0 ? over / frame : 0});
     } else {
       MarkDead(index);
     }
@@ -501,12 +517,31 @@ void TweenService::Advance(float dt, float unscaledDt) {
         }
         continue;
       }
+      if (r.kind == Kind::FloatField && !(flags & (kLooping | kHasComplete)) && elapsed + kEps >= r.duration) {
+        // A float field's last step with nothing to call: the end value now, in creation
+        // order; the bookkeeping of its end after the pass (EndFinished).
+        r.elapsed = elapsed;
+        *r.field.field = r.field.to;
+        r.flags = static_cast<std::uint16_t>(flags | kFinishing);
+        finished_.push_back(static_cast<std::uint32_t>(i));
+        continue;
+      }
     }
     if (flags & (kDead | kFinishing)) continue;
+    if ((flags & (kFastMask | kHasFrom | kHasStart)) == kFresh && r.kind == Kind::FloatField && r.elapsed == 0 &&
+        r.duration > kEps) {
+      // A float field's tween created since the last step, with no delay, no given start and
+      // nothing to call: it starts now from the field's value (as StepRecord would).
+      r.flags = static_cast<std::uint16_t>((flags & ~kFresh) | kStarted);
+      r.field.from = *r.field.field;
+      *r.field.field = LerpAt(r.field.from, r.field.to, EaseValue(static_cast<Ease>(r.ease), 0.0f));
+      continue;
+    }
     const double frame = (flags & kRealTime) ? real : game;
     StepRecord(static_cast<std::uint32_t>(i), (flags & kFresh) ? 0.0 : frame, frame);
     recs = records_.data();
   }
+  EndFinished();
   RunEvents();
 
   // Tweens created during this step, by the part of the frame left when they were created.
@@ -534,6 +569,27 @@ void TweenService::Advance(float dt, float unscaledDt) {
   advancing_ = false;
   released_.clear();
   if (deadCount_ > 0 && static_cast<std::size_t>(deadCount_) * 8 >= records_.size()) Compact();
+}
+
+void TweenService::EndFinished() {
+  // Each end reaches the target, its slot and its list neighbours, all far apart in memory:
+  // their loads are started for the whole batch before any of them is needed.
+  for (std::uint32_t i : finished_) __builtin_prefetch(&info_[i]);
+  for (std::uint32_t i : finished_) {
+    const Info& info = info_[i];
+    if (info.target) __builtin_prefetch(&info.target->watchers());  // null: killed meanwhile
+    __builtin_prefetch(&serials_[info.slot]);
+    __builtin_prefetch(&targetLinks_[info.slot]);
+  }
+  for (std::uint32_t i : finished_) {
+    const Link& l = targetLinks_[info_[i].slot];
+    if (l.prev < kUnlisted) __builtin_prefetch(&targetLinks_[l.prev]);
+    if (l.next < kUnlisted) __builtin_prefetch(&targetLinks_[l.next]);
+  }
+  // Ended meanwhile (killed or completed by game code the pass ran): not finishing any more.
+  for (std::uint32_t i : finished_)
+    if (records_[i].flags & kFinishing) MarkDead(i);
+  finished_.clear();
 }
 
 void TweenService::RunEvents() {
@@ -618,7 +674,7 @@ int TweenService::Complete(std::string_view id, bool withCallbacks) {
   // Keys first: completing runs actions, which may start, end and complete tweens (and call
   // this again: each call works on its own end of the list).
   const std::size_t first = completing_.size();
-  for (std::uint32_t i : TweensWithTag(tag)) completing_.push_back({info_[i].slot, slots_[info_[i].slot].serial});
+  for (std::uint32_t i : TweensWithTag(tag)) completing_.push_back({info_[i].slot, serials_[info_[i].slot]});
   const std::size_t end = completing_.size();
   int count = 0;
   for (std::size_t k = first; k < end; ++k)
@@ -632,7 +688,7 @@ int TweenService::Kill(std::string_view id) {
   if (tag == 0) return 0;
   int count = 0;
   while (tagHeads_[tag] != kNoSlot) {
-    MarkDead(slots_[tagHeads_[tag]].index);
+    MarkDead(indices_[tagHeads_[tag]]);
     ++count;
   }
   return count;
@@ -641,8 +697,7 @@ int TweenService::Kill(std::string_view id) {
 int TweenService::Kill(const Object& target) {
   int count = 0;
   Object::Watchers& w = target.watchers();
-  if (w.owner == this)
-    for (; w.owner == this && w.head != kNoSlot; ++count) MarkDead(slots_[w.head].index);
+  for (; w.owner == this && w.head != kNoSlot; ++count) MarkDead(indices_[w.head]);
   // Tweens on a target whose list another service keeps (one object tweened from two engines):
   // rare, so they are looked for.
   for (std::size_t i = 0; unlisted_ > 0 && i < info_.size(); ++i) {

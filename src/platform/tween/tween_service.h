@@ -115,9 +115,11 @@ class TweenService {
     kDead = 1 << 6,
     kHasStart = 1 << 7,
     kHasComplete = 1 << 8,
+    kLooping = 1 << 9,    // more than one loop, or endless
   };
-  // Flags that keep a tween off the step's quick way (see Advance).
-  static constexpr std::uint16_t kFastMask = kStarted | kFresh | kRealTime | kIncremental | kFinishing | kDead;
+  // Flags that keep a tween off the step's quick way (see Advance). An ended float field's
+  // tween takes it, harmlessly (MarkDead); the other ended ones are not started any more.
+  static constexpr std::uint16_t kFastMask = kStarted | kFresh | kRealTime | kIncremental | kFinishing;
 
   // What a tween reads each step. A float field's tween has it all in its record; the other
   // kinds keep theirs beside it (wide_), the common ones with what they write to (the target's
@@ -171,10 +173,6 @@ class TweenService {
   };
   static void Push(std::vector<Link>& links, std::uint32_t& head, std::uint32_t slot);
   static void Take(std::vector<Link>& links, std::uint32_t& head, std::uint32_t slot);
-  struct Slot {
-    std::uint64_t serial = 0;  // 0: free
-    std::uint32_t index = 0;   // into records_
-  };
   struct Actions {
     TweenAction onStart, onComplete;
   };
@@ -206,6 +204,8 @@ class TweenService {
   void Write(std::uint32_t index, Object& target, double k, float e);
   void WriteEnd(std::uint32_t index, Object& target);
   void MarkDead(std::uint32_t index);
+  // Ends the tweens the pass left at their end values with nothing to call (finished_).
+  void EndFinished();
   bool CompleteOne(TweenKey key, bool withCallbacks);
   void RunEvents();
   void RunAction(TweenAction& action);
@@ -223,7 +223,9 @@ class TweenService {
   std::vector<Wide> wide_;       // parallel to records_
   std::vector<Info> info_;       // parallel to records_
   int deadCount_ = 0;
-  std::vector<Slot> slots_;
+  // By slot, apart so that renumbering after a compaction writes into a small array.
+  std::vector<std::uint64_t> serials_;  // 0: free
+  std::vector<std::uint32_t> indices_;  // into records_
   std::vector<std::uint32_t> freeSlots_;
   std::vector<Link> tagLinks_;  // by slot: the other tweens with the same id
   std::vector<Link> targetLinks_;  // by slot: the other tweens on the same target (its head in the target)
@@ -235,6 +237,8 @@ class TweenService {
   std::vector<std::unique_ptr<Functions>> functions_;  // by slot, FloatFunctions only
   std::vector<std::unique_ptr<Functions>> released_;   // freed once no user code runs
   std::vector<Event> events_;
+  std::vector<std::uint32_t> finished_;  // indices, in creation order
+  float sink_ = 0;                       // what ended float field tweens write to
   std::vector<Spawned> spawned_, spawning_;
   std::unordered_map<std::string, std::uint32_t> tags_;
   Ease defaultEase_ = Ease::OutQuad;

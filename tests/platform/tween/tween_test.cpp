@@ -349,6 +349,58 @@ TEST_F(TweenTest, FloatFieldsAccessorsAndFunctions) {
   EXPECT_EQ(counter, 10.0f);
 }
 
+// Float fields with nothing to call take the step's quick ways (start, end, and ended tweens
+// left in place until compacted): they loop, end and stop writing as every other tween does.
+TEST_F(TweenTest, QuietFloatFieldsLoopEndAndStopWriting) {
+  struct Case {
+    int loops;
+    float at1_2;  // after 1.2 s of a 0 -> 1 linear tween of 1 s
+    int activeAt3_2;
+  } cases[] = {{1, 1.0f, 0}, {3, 0.2f, 0}, {-1, 0.2f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loops);
+    SceneObject& ui = Make("ui");
+    Gauge& g = ui.AddComponent<Gauge>();
+    g.opacity = 0;
+    Tween::Float(g, g.opacity, 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops).SetId("fade");
+    Run(1, 0.4f);  // taken up: starts from 0, no time counted
+    EXPECT_EQ(g.opacity, 0.0f);
+    Run(3, 0.4f);
+    EXPECT_NEAR(g.opacity, c.at1_2, 1e-5f);
+    Run(5, 0.4f);  // 3.2 s
+    EXPECT_EQ(Active(), c.activeAt3_2);
+    if (c.loops > 0) EXPECT_EQ(g.opacity, 1.0f);  // exactly the end value
+    Tween::Kill("fade");
+    g.opacity = 42;
+    Run(4, 0.4f);  // ended: never written again
+    EXPECT_EQ(g.opacity, 42.0f);
+    EXPECT_EQ(Active(), 0);
+    engine.DestroyNow(ui);
+  }
+}
+
+TEST_F(TweenTest, AFloatFieldEndingInAStepMayBeKilledLaterInThatStep) {
+  SceneObject& ui = Make("ui");
+  Gauge& g = ui.AddComponent<Gauge>();
+  g.opacity = 0;
+  Tween::Float(g, g.opacity, 1.0f, 0.5f).SetId("fade");
+  // Created second, so in each step its setter runs after the fade has written.
+  bool killed = false;
+  Tween::Float(Ref<Object>(&g), [] { return 0.0f; },
+               [&](float) {
+                 if (g.opacity == 1.0f && !killed) killed = Tween::Kill("fade") >= 0;
+               },
+               1.0f, 5.0f);
+  Run(1, 0.1f);
+  Run(6, 0.1f);  // 0.6 s: the fade ends, then the setter kills it in the same step
+  EXPECT_TRUE(killed);
+  EXPECT_EQ(g.opacity, 1.0f);
+  EXPECT_EQ(Active(), 1);
+  g.opacity = 42;
+  Run(3, 0.1f);
+  EXPECT_EQ(g.opacity, 42.0f);
+}
+
 // ---------------------------------------------------------------- lifetime
 
 TEST_F(TweenTest, DestroyedTargetEndsItsTweensSilently) {
