@@ -166,7 +166,7 @@ TweenHandle Tween::StartVec(Kind kind, TweenTarget target, Vector3 to, float dur
   SceneObject* o = target.Get();
   if (!s || !o || !o->IsAlive()) return {};
   TweenKey key = s->Add(kind, *o, duration);
-  auto& p = *s->WideOf(key);
+  auto& p = s->NewestWide();
   if (kind == Kind::Jump) {
     p.jump.to = to;
   } else {
@@ -181,7 +181,7 @@ TweenHandle Tween::StartAxis(Kind kind, TweenTarget target, int axis, float to, 
   SceneObject* o = target.Get();
   if (!s || !o || !o->IsAlive()) return {};
   TweenKey key = s->Add(kind, *o, duration);
-  auto& p = *s->WideOf(key);
+  auto& p = s->NewestWide();
   p.axis.transform = &o->transform();
   p.axis.axis = static_cast<std::uint8_t>(axis);
   p.axis.to = to;
@@ -193,7 +193,7 @@ TweenHandle Tween::StartRotation(Kind kind, TweenTarget target, Vector3 eulerTo,
   SceneObject* o = target.Get();
   if (!s || !o || !o->IsAlive()) return {};
   TweenKey key = s->Add(kind, *o, duration);
-  s->WideOf(key)->rotTarget.to = Quaternion::Euler(eulerTo);
+  s->NewestWide().rotTarget.to = Quaternion::Euler(eulerTo);
   return TweenHandle(key);
 }
 
@@ -203,7 +203,7 @@ TweenHandle Tween::StartPunch(Kind kind, TweenTarget target, Vector3 punch, floa
   SceneObject* o = target.Get();
   if (!s || !o || !o->IsAlive()) return {};
   TweenKey key = s->Add(kind, *o, duration);
-  auto& p = s->WideOf(key)->punch;
+  auto& p = s->NewestWide().punch;
   p.punch = punch;
   p.vibrato = static_cast<float>(std::max(vibrato, 1));
   p.elasticity = elasticity > 0 ? std::min(elasticity, 1.0f) : 0.0f;
@@ -214,7 +214,7 @@ TweenHandle Tween::StartField(Object& owner, float* field, float to, float durat
   TweenService* s = Service();
   if (!s || !owner.IsAlive()) return {};
   TweenKey key = s->Add(Kind::FloatField, owner, duration);
-  auto& p = s->Find(key)->field;
+  auto& p = s->NewestRecord().field;
   p.field = field;
   p.to = to;
   return TweenHandle(key);
@@ -225,7 +225,7 @@ TweenHandle Tween::StartAccessor(Object& owner, float (*get)(Object&), void (*se
   TweenService* s = Service();
   if (!s || !owner.IsAlive()) return {};
   TweenKey key = s->Add(Kind::FloatAccessor, owner, duration);
-  auto& p = s->WideOf(key)->accessor;
+  auto& p = s->NewestWide().accessor;
   p.get = get;
   p.set = set;
   p.to = to;
@@ -240,7 +240,7 @@ TweenHandle Tween::Float(Ref<Object> owner, std::function<float()> getter, std::
   TweenKey key = s->Add(Kind::FloatFunctions, *o, duration);
   s->functions_[key.slot] =
       std::make_unique<TweenService::Functions>(TweenService::Functions{std::move(getter), std::move(setter)});
-  s->WideOf(key)->functions.to = to;
+  s->NewestWide().functions.to = to;
   return TweenHandle(key);
 }
 
@@ -280,7 +280,7 @@ TweenHandle Tween::TurnLocal(TweenTarget target, Vector3 localAxis, float degree
   assert(axis.SqrMagnitude() > 0 && "Tween::TurnLocal: the axis must not be zero");
   if (!s || !o || !o->IsAlive() || axis.SqrMagnitude() == 0) return {};
   TweenKey key = s->Add(Kind::LocalTurn, *o, duration);
-  auto& p = s->WideOf(key)->rot;
+  auto& p = s->NewestWide().rot;
   p.from = Quaternion::Identity();
   p.axis = axis;
   p.angle = degrees;

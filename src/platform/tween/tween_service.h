@@ -195,6 +195,9 @@ class TweenService {
   // Creation (tween.h); the record gets the default easing and one loop. `target` is alive.
   TweenKey Add(Kind kind, Object& target, float duration);
   Record* Find(TweenKey key);
+  // The tween Add made last (creation fills it in without looking its key up).
+  Record& NewestRecord() { return records_.back(); }
+  Wide& NewestWide() { return wide_.back(); }
   Wide* WideOf(TweenKey key);
   int IndexOf(TweenKey key) const;  // -1 when it has ended
 
