@@ -106,7 +106,7 @@ struct Report {
   int sa, sb;
 };
 
-std::uint8_t ReportBit(Phase phase, PairKind kind) {
+constexpr std::uint8_t ReportBit(Phase phase, PairKind kind) {
   if (kind == PairKind::Collision) return kCollisionEnterReport;
   switch (phase) {
     case Phase::Enter: return kTriggerEnterReport;
@@ -186,7 +186,7 @@ class PhysicsWorldImpl {
   void Gather();
   void Link(ColliderEntry& e);
   void ReadBody(int slot);
-  void Reshape(int slot, ColliderEntry& e, const Collider& c);
+  void Reshape(int slot, ColliderEntry& e, const Collider& c, std::uint64_t version);
   void SimulateDynamics(float dt);
   void ResolveContacts();
   void Resolve(int s, int o, const Contact& c);
@@ -194,12 +194,17 @@ class PhysicsWorldImpl {
   void FindPairs();
   void OwnerCandidates(int b);
   void StaticCandidates(int b, bool triggersOnly);
+  void Regather(int b, const Aabb& q);
+  void KinematicPairs(int b);
   void CompactCandidates();
   void Diff();
-  void DispatchAll(const std::vector<Report>& list, Phase phase);
-  void Dispatch(const Report& r, Phase phase);
-  bool DeliverSide(int self, int other, Phase phase, PairKind kind, const Collision* collision);
-  bool DeliverTo(SceneObject& obj, int self, int other, Phase phase, PairKind kind, const Collision* collision);
+  template <Phase P>
+  void DispatchAll(const std::vector<Report>& list);
+  void DispatchCollision(const Report& r);
+  template <class Call>
+  bool DeliverSide(int self, int other, std::uint8_t bit, const Call& call);
+  template <class Call>
+  bool DeliverTo(SceneObject& obj, int self, int other, std::uint8_t bit, const Call& call);
   bool Alive(const Report& r) const { return entries_[r.sa].collider && entries_[r.sb].collider; }
   SpatialGrid& KinematicGrid();
   WorldShape ShapeOf(int slot) const;
@@ -278,9 +283,9 @@ void PhysicsWorldImpl::Step(float dt) {
   FindPairs();
   Diff();
   pairs_.swap(newPairs_);
-  DispatchAll(enters_, Phase::Enter);
-  DispatchAll(stays_, Phase::Stay);
-  DispatchAll(exits_, Phase::Exit);
+  DispatchAll<Phase::Enter>(enters_);
+  DispatchAll<Phase::Stay>(stays_);
+  DispatchAll<Phase::Exit>(exits_);
   stepping_ = false;
 }
 
@@ -359,7 +364,7 @@ void PhysicsWorldImpl::ReadBody(int slot) {
 
 // The collider's shape from its transform as it is now. When only the position changed since
 // the last time, the kept shape is moved there (exactly what working it out again would give).
-void PhysicsWorldImpl::Reshape(int s, ColliderEntry& e, const Collider& c) {
+void PhysicsWorldImpl::Reshape(int s, ColliderEntry& e, const Collider& c, std::uint64_t version) {
   const Transform& t = e.object->transform();
   Vector3 p, scale;
   Quaternion q;
@@ -391,7 +396,7 @@ void PhysicsWorldImpl::Reshape(int s, ColliderEntry& e, const Collider& c) {
     e.size = size;
   }
   h.valid = h.bounds.IsFinite();
-  e.shapeVersion = t.version();
+  e.shapeVersion = version;
 }
 
 void PhysicsWorldImpl::Gather() {
@@ -413,7 +418,10 @@ void PhysicsWorldImpl::Gather() {
     const Collider& c = *e.collider;
     Hot& h = hot_[s];
     const Transform& t = e.object->transform();
-    if (!e.linked || e.parentVersion != t.parentVersion()) Link(e);
+    const std::uint64_t version = t.version();
+    // A move under another parent moves the version too: while the version is the one the
+    // shape came from, the parents are the ones the body was found from.
+    if (!e.linked || (version != e.shapeVersion && e.parentVersion != t.parentVersion())) Link(e);
     // Each body is read once per step, next to its first collider (the two sit close in memory).
     if (e.body >= 0 && bodies_[e.body].seenStep != stepNo_) {
       ReadBody(e.body);
@@ -427,12 +435,12 @@ void PhysicsWorldImpl::Gather() {
       poses_[s] = Pose{};
     }
     const bool wasStatic = !fresh && h.cls == BodyClass::Static && h.valid;
-    bool moved = fresh || e.shapeVersion != t.version() || !(e.center == c.center);
+    bool moved = fresh || e.shapeVersion != version || !(e.center == c.center);
     if (!moved) {
       if (c.kind() == ShapeKind::Sphere) moved = !(e.size.x == static_cast<const SphereCollider&>(c).radius);
       else moved = !(e.size == static_cast<const BoxCollider&>(c).size);
     }
-    if (moved) Reshape(s, e, c);
+    if (moved) Reshape(s, e, c, version);
     h.cls = cls;
     h.trigger = c.isTrigger;
     const bool isStatic = cls == BodyClass::Static && h.valid;
@@ -594,8 +602,14 @@ void PhysicsWorldImpl::Resolve(int s, int o, const Contact& c) {
 PairKind PhysicsWorldImpl::Classify(int a, int b) const {
   const Hot& x = hot_[a];
   const Hot& y = hot_[b];
-  if (x.cls != BodyClass::Static && entries_[a].body == entries_[b].body) return PairKind::None;
-  bool trigger = x.trigger || y.trigger;
+  const bool trigger = x.trigger || y.trigger;
+  if (x.cls == BodyClass::Static || y.cls == BodyClass::Static) {
+    // A static collider belongs to no body: no need to look the bodies up.
+    if (x.cls == y.cls) return PairKind::None;
+    if (trigger) return PairKind::Trigger;
+    return x.cls == BodyClass::Dynamic || y.cls == BodyClass::Dynamic ? PairKind::Collision : PairKind::None;
+  }
+  if (entries_[a].body == entries_[b].body) return PairKind::None;
   if (x.cls != BodyClass::Dynamic && y.cls != BodyClass::Dynamic) {
     if (x.cls == y.cls) return PairKind::None;  // two static colliders, or two kinematic bodies
     return trigger ? PairKind::Trigger : PairKind::None;
@@ -643,44 +657,68 @@ void PhysicsWorldImpl::StaticCandidates(int b, bool triggersOnly) {
     for (int o : statics_) take(o);
     return;
   }
+  const Gathered& e = near_[b];
+  if (e.gridEpoch != gridEpoch_ || !Contains(e.gather, q)) Regather(b, q);
+  for (const int *i = candidates_.data() + e.first, *end = i + e.count; i < end; ++i) take(*i);
+}
+
+// Looks up in the grid the static colliders around body `b`, whose query box `q` left its
+// gathering box (or the grid was rebuilt).
+void PhysicsWorldImpl::Regather(int b, const Aabb& q) {
   Gathered& e = near_[b];
-  if (e.gridEpoch != gridEpoch_ || !Contains(e.gather, q)) {
-    const Vector3 ext = q.max - q.min;
-    const float size = std::max(ext.x, ext.z);
-    const Vector3 centre = (q.min + q.max) * 0.5f;
-    Aabb box = q.Inflated(std::max(kMinMargin, kMarginPerExtent * size));
-    if (e.step > 0 && stepNo_ > e.step) {
-      // Its motion per step since the last gathering, unless it jumped (teleported).
-      const Vector3 v = (centre - e.centre) / static_cast<float>(stepNo_ - e.step);
-      if (v.SqrMagnitude() < size * size) {
-        const Vector3 ahead = v * kLookAhead;
-        box.min += Vector3::Min(ahead, Vector3{});
-        box.max += Vector3::Max(ahead, Vector3{});
-      }
+  const Vector3 ext = q.max - q.min;
+  const float size = std::max(ext.x, ext.z);
+  const Vector3 centre = (q.min + q.max) * 0.5f;
+  Aabb box = q.Inflated(std::max(kMinMargin, kMarginPerExtent * size));
+  if (e.step > 0 && stepNo_ > e.step) {
+    // Its motion per step since the last gathering, unless it jumped (teleported).
+    const Vector3 v = (centre - e.centre) / static_cast<float>(stepNo_ - e.step);
+    if (v.SqrMagnitude() < size * size) {
+      const Vector3 ahead = v * kLookAhead;
+      box.min += Vector3::Min(ahead, Vector3{});
+      box.max += Vector3::Max(ahead, Vector3{});
     }
-    if (e.gridEpoch == gridEpoch_) liveCandidates_ -= e.count;
-    e.count = 0;
-    e.gather = box;
-    e.centre = centre;
-    e.step = stepNo_;
-    e.gridEpoch = gridEpoch_;
-    // Old lists are left behind; rather than grow, the live ones are moved together.
-    if (candidates_.size() + kCandidatesHeadroom > candidates_.capacity() &&
-        candidates_.size() > 2 * liveCandidates_)
-      CompactCandidates();
-    e.first = static_cast<std::uint32_t>(candidates_.size());
-    staticGrid_.Query(e.gather, [&](int m) {
-      // In slot order (the lists are short).
-      const int o = statics_[m];
-      size_t j = candidates_.size();
-      candidates_.push_back(o);
-      for (; j > e.first && candidates_[j - 1] > o; --j) candidates_[j] = candidates_[j - 1];
-      candidates_[j] = o;
-    });
-    e.count = static_cast<std::uint32_t>(candidates_.size() - e.first);
-    liveCandidates_ += e.count;
   }
-  for (std::uint32_t i = e.first, end = e.first + e.count; i < end; ++i) take(candidates_[i]);
+  if (e.gridEpoch == gridEpoch_) liveCandidates_ -= e.count;
+  e.count = 0;
+  e.gather = box;
+  e.centre = centre;
+  e.step = stepNo_;
+  e.gridEpoch = gridEpoch_;
+  // Old lists are left behind; rather than grow, the live ones are moved together.
+  if (candidates_.size() + kCandidatesHeadroom > candidates_.capacity() && candidates_.size() > 2 * liveCandidates_)
+    CompactCandidates();
+  e.first = static_cast<std::uint32_t>(candidates_.size());
+  staticGrid_.Query(e.gather, [&](int m) {
+    // In slot order (the lists are short).
+    const int o = statics_[m];
+    size_t j = candidates_.size();
+    candidates_.push_back(o);
+    for (; j > e.first && candidates_[j - 1] > o; --j) candidates_[j] = candidates_[j - 1];
+    candidates_[j] = o;
+  });
+  e.count = static_cast<std::uint32_t>(candidates_.size() - e.first);
+  liveCandidates_ += e.count;
+}
+
+// With the grid and no dynamic bodies: appends to newPairs_ the pairs of kinematic body `b`,
+// the same ones OwnerCandidates, Classify and Touching find, in one pass over its static
+// candidates (in slot order already).
+void PhysicsWorldImpl::KinematicPairs(int b) {
+  const Hot& x = hot_[b];
+  const Aabb q = x.bounds.Inflated(world_.contactOffset);
+  const Gathered& e = near_[b];
+  if (e.gridEpoch != gridEpoch_ || !Contains(e.gather, q)) Regather(b, q);
+  const bool exact = x.kind == ShapeKind::Box && !x.turned;
+  for (const int *i = candidates_.data() + e.first, *end = i + e.count; i < end; ++i) {
+    const int o = *i;
+    const Hot& y = hot_[o];
+    // A kinematic body and a static collider pair only as a trigger contact.
+    if (!(x.trigger || y.trigger) || !y.bounds.Overlaps(q)) continue;
+    if (!y.bounds.Overlaps(x.bounds)) continue;
+    if (!(exact && y.kind == ShapeKind::Box && !y.turned) && !Overlap(ShapeOf(b), ShapeOf(o))) continue;
+    newPairs_.push_back({b, o, PairKind::Trigger});
+  }
 }
 
 // Fills found_ with the slots `b` owns a pair with, in slot order: every static collider it
@@ -732,6 +770,11 @@ void PhysicsWorldImpl::FindPairs() {
       newPairs_.push_back({b, o, kind});
     }
   };
+  if (dynamics_.empty() && method_ == BroadphaseMethod::Grid) {
+    // Only kinematic bodies: each pairs only with static colliders, the ones it gathered.
+    for (int b : kinematics_) KinematicPairs(b);
+    return;
+  }
   // Bodies in slot order: the kinematic and dynamic lists are each in slot order; merge them.
   size_t k = 0, d = 0;
   while (k < kinematics_.size() || d < dynamics_.size()) {
@@ -770,37 +813,44 @@ void PhysicsWorldImpl::Diff() {
 
 // ---------------------------------------------------------------- reports
 
-void PhysicsWorldImpl::DispatchAll(const std::vector<Report>& list, Phase phase) {
+template <Phase P>
+void PhysicsWorldImpl::DispatchAll(const std::vector<Report>& list) {
+  constexpr std::uint8_t bit = ReportBit(P, PairKind::Trigger);
+  // Calls one trigger report on a component (virtual, so one call per phase).
+  auto trigger = [](Component& c, Collider& other) {
+    if constexpr (P == Phase::Enter) c.OnTriggerEnter(other);
+    else if constexpr (P == Phase::Stay) c.OnTriggerStay(other);
+    else c.OnTriggerExit(other);
+  };
   // The objects and components reached lie wherever they were allocated: ask for the next
-  // reports' objects, then their components, a few reports ahead.
-  constexpr size_t kObjectsAhead = 8, kComponentsAhead = 4, kComponents = 4;
+  // reports' objects, then their component lists, then their components, a few reports ahead.
+  constexpr size_t kObjectsAhead = 12, kListsAhead = 8, kComponentsAhead = 4, kComponents = 4;
   const size_t n = list.size();
   for (size_t k = 0; k < n; ++k) {
-    if (k + kObjectsAhead < n) {
-      const SceneObject* o = entries_[list[k + kObjectsAhead].sa].object;
-      __builtin_prefetch(&o->components());
-    }
+    if (k + kObjectsAhead < n) __builtin_prefetch(&entries_[list[k + kObjectsAhead].sa].object->components());
+    if (k + kListsAhead < n) __builtin_prefetch(entries_[list[k + kListsAhead].sa].object->components().data());
     if (k + kComponentsAhead < n) {
       const auto& cs = entries_[list[k + kComponentsAhead].sa].object->components();
       for (size_t i = 0; i < cs.size() && i < kComponents; ++i) __builtin_prefetch(cs[i].get());
     }
-    Dispatch(list[k], phase);
+    const Report& r = list[k];
+    if (!Alive(r)) continue;
+    if (r.kind != PairKind::Trigger) {
+      DispatchCollision(r);
+      continue;
+    }
+    if (DeliverSide(r.sa, r.sb, bit, trigger)) DeliverSide(r.sb, r.sa, bit, trigger);
   }
 }
 
-// Calls the report on the components of `obj` whose type handles it (a flag per type, kept by
-// the object, so that the others are passed over unread). False once either collider of the
-// pair is gone.
-bool PhysicsWorldImpl::DeliverTo(SceneObject& obj, int self, int other, Phase phase, PairKind kind,
-                                 const Collision* collision) {
-  const std::uint8_t bit = ReportBit(phase, kind);
+// Calls the report (`call(component, other collider)`) on the components of `obj` whose type
+// handles it (a flag per type, kept by the object, so that the others are passed over unread).
+// False once either collider of the pair is gone.
+template <class Call>
+bool PhysicsWorldImpl::DeliverTo(SceneObject& obj, int self, int other, std::uint8_t bit, const Call& call) {
   if (!(obj.handledReports() & bit)) return true;
-  auto call = [&](Component& c) {
-    Collider& o = *entries_[other].collider;
-    if (kind == PairKind::Collision) c.OnCollisionEnter(*collision);
-    else if (phase == Phase::Enter) c.OnTriggerEnter(o);
-    else if (phase == Phase::Stay) c.OnTriggerStay(o);
-    else c.OnTriggerExit(o);
+  auto deliver = [&](Component& c) {
+    call(c, *entries_[other].collider);
     return entries_[self].collider && entries_[other].collider;
   };
   // By index, as the list is now: a report may add or remove components of this object.
@@ -808,32 +858,28 @@ bool PhysicsWorldImpl::DeliverTo(SceneObject& obj, int self, int other, Phase ph
     const unsigned i = static_cast<unsigned>(__builtin_ctz(m));
     if (i >= obj.components().size()) break;
     Component& c = *obj.components()[i];
-    if (c.IsActiveAndEnabled() && !call(c)) return false;
+    if (c.IsActiveAndEnabled() && !deliver(c)) return false;
     m = i + 1 < 32 ? obj.ComponentsHandling(bit) & (~0u << (i + 1)) : 0;
   }
   for (size_t i = SceneObject::kIndexedReports; i < obj.components().size(); ++i) {
     Component& c = *obj.components()[i];
-    if ((c.handledReports() & bit) && c.IsActiveAndEnabled() && !call(c)) return false;
+    if ((c.handledReports() & bit) && c.IsActiveAndEnabled() && !deliver(c)) return false;
   }
   return true;
 }
 
-bool PhysicsWorldImpl::DeliverSide(int self, int other, Phase phase, PairKind kind, const Collision* collision) {
+template <class Call>
+bool PhysicsWorldImpl::DeliverSide(int self, int other, std::uint8_t bit, const Call& call) {
   const ColliderEntry& e = entries_[self];
-  if (!DeliverTo(*e.object, self, other, phase, kind, collision)) return false;
+  if (!DeliverTo(*e.object, self, other, bit, call)) return false;
   // The body's object hears of its child colliders' contacts too (while the body lives).
   if (SceneObject* bodyObj = entries_[self].bodyObject; bodyObj && bodies_[entries_[self].body].body)
-    return DeliverTo(*bodyObj, self, other, phase, kind, collision);
+    return DeliverTo(*bodyObj, self, other, bit, call);
   return true;
 }
 
-void PhysicsWorldImpl::Dispatch(const Report& r, Phase phase) {
-  if (!Alive(r)) return;
-  if (r.kind == PairKind::Trigger) {
-    if (DeliverSide(r.sa, r.sb, phase, r.kind, nullptr)) DeliverSide(r.sb, r.sa, phase, r.kind, nullptr);
-    return;
-  }
-  // Collision enter: each side hears about the other.
+// Collision enter: each side hears about the other.
+void PhysicsWorldImpl::DispatchCollision(const Report& r) {
   Contact c;
   if (!FindContact(ShapeOf(r.sa), ShapeOf(r.sb), world_.contactOffset * 2, c)) c = {};
   auto bodyOf = [&](int s) -> const BodyEntry* {
@@ -852,10 +898,12 @@ void PhysicsWorldImpl::Dispatch(const Report& r, Phase phase) {
     col.contact = {c.point, normalTowardsSelf, -c.depth};
     return col;
   };
-  Collision forA = describe(r.sa, r.sb, -c.normal);
-  if (!DeliverSide(r.sa, r.sb, phase, r.kind, &forA) || !Alive(r)) return;
-  Collision forB = describe(r.sb, r.sa, c.normal);
-  DeliverSide(r.sb, r.sa, phase, r.kind, &forB);
+  const Collision forA = describe(r.sa, r.sb, -c.normal);
+  auto toA = [&](Component& comp, Collider&) { comp.OnCollisionEnter(forA); };
+  if (!DeliverSide(r.sa, r.sb, kCollisionEnterReport, toA) || !Alive(r)) return;
+  const Collision forB = describe(r.sb, r.sa, c.normal);
+  auto toB = [&](Component& comp, Collider&) { comp.OnCollisionEnter(forB); };
+  DeliverSide(r.sb, r.sa, kCollisionEnterReport, toB);
 }
 
 // ---------------------------------------------------------------- queries

@@ -12,9 +12,12 @@ using tarmac::testing::EngineTest;
 
 namespace {
 
+// Of a size no other component in these tests has, so that no block given back by an earlier
+// test comes first.
 struct Pip : Component {
   TARMAC_COMPONENT(Pip)
   float value = 0;
+  char unusual[600] = {};
 };
 
 struct Slab : Component {
