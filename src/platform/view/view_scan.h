@@ -7,6 +7,7 @@
 //   ViewScan scan;  scan.Run(engine, sink);
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -57,11 +58,35 @@ class ViewScan {
     return {t.position(), t.rotation(), t.lossyScale()};
   }
 
-  template <class T>  // T is final
-  static T* ActiveComponent(const SceneObject& o) {
+  // The exported types, and the other UI types. Every one is final, so an exact type check
+  // tells them. Comparing type_infos may compare their names, so each type's kind is found once
+  // per scan and kept by the address of its type_info (a type met under two addresses is only
+  // looked up twice).
+  enum class Kind : std::uint8_t { Other, Renderer, Text3D, Effect, Animator, Trail, Image, Text, Button, RectTransform };
+  static Kind Classify(const std::type_info& t) {
+    if (t == typeid(Renderer)) return Kind::Renderer;
+    if (t == typeid(Text3D)) return Kind::Text3D;
+    if (t == typeid(ParticleEffect)) return Kind::Effect;
+    if (t == typeid(Animator)) return Kind::Animator;
+    if (t == typeid(Trail)) return Kind::Trail;
+    if (t == typeid(Image)) return Kind::Image;
+    if (t == typeid(Text)) return Kind::Text;
+    if (t == typeid(Button)) return Kind::Button;
+    if (t == typeid(RectTransform)) return Kind::RectTransform;
+    return Kind::Other;
+  }
+  static bool IsUi(Kind k) { return k >= Kind::Image; }
+  Kind KindOf(const Component& c) {
+    const std::type_info& t = typeid(c);
+    KindSlot& slot = kinds_[(reinterpret_cast<std::uintptr_t>(&t) >> 4) % kinds_.size()];
+    if (slot.type != &t) slot = {&t, Classify(t)};
+    return slot.kind;
+  }
+
+  Animator* ActiveAnimator(const SceneObject& o) {
     for (auto& c : o.components()) {
       Component& comp = *c;
-      if (typeid(comp) == typeid(T) && comp.IsActiveAndEnabled()) return static_cast<T*>(&comp);
+      if (KindOf(comp) == Kind::Animator && comp.IsActiveAndEnabled()) return static_cast<Animator*>(&comp);
     }
     return nullptr;
   }
@@ -69,18 +94,17 @@ class ViewScan {
   template <class Sink>
   void Visit(const SceneObject& o, const UiFrame& parentFrame, std::uint64_t uiParent, Sink& sink) {
     if (!o.activeInHierarchy()) return;
-    // One pass over the components. Every exported type is final, so an exact type check
-    // (cheap) replaces a cast per type.
+    // One pass over the components, told apart by their kinds.
     bool ui = false;
     Image* image = nullptr;
     Text* text = nullptr;
     Button* button = nullptr;
     for (auto& c : o.components()) {
       Component* comp = c.get();
-      const std::type_info& t = typeid(*comp);
-      if (IsUiComponent(*comp)) ui = true;
-      if (!comp->IsActiveAndEnabled()) continue;
-      if (t == typeid(Renderer)) {
+      const Kind kind = KindOf(*comp);
+      if (IsUi(kind)) ui = true;
+      if (kind == Kind::Other || !comp->IsActiveAndEnabled()) continue;
+      if (kind == Kind::Renderer) {
         auto* r = static_cast<Renderer*>(comp);
         RendererItem item;
         item.id = r->InstanceId();
@@ -90,11 +114,11 @@ class ViewScan {
         item.transform = WorldOf(o);
         item.color = r->color();
         for (const SceneObject* p = &o; p && !item.animator; p = p->parent())
-          if (Animator* a = ActiveComponent<Animator>(*p)) item.animator = a->InstanceId();
+          if (Animator* a = ActiveAnimator(*p)) item.animator = a->InstanceId();
         item.role = r->role;
         item.level = r->level;
         sink.Renderer(item);
-      } else if (t == typeid(Text3D)) {
+      } else if (kind == Kind::Text3D) {
         auto* x = static_cast<Text3D*>(comp);
         Text3DItem item;
         item.id = x->InstanceId();
@@ -103,7 +127,7 @@ class ViewScan {
         item.color = x->color;
         item.fontSize = x->fontSize;
         sink.Text3D(item);
-      } else if (t == typeid(ParticleEffect)) {
+      } else if (kind == Kind::Effect) {
         auto* e = static_cast<ParticleEffect*>(comp);
         EffectItem item;
         item.id = e->InstanceId();
@@ -114,7 +138,7 @@ class ViewScan {
         item.kind = e->kind;
         item.color = e->color;
         sink.Effect(item);
-      } else if (t == typeid(Animator)) {
+      } else if (kind == Kind::Animator) {
         auto* a = static_cast<Animator*>(comp);
         AnimatorItem item;
         item.id = a->InstanceId();
@@ -122,14 +146,14 @@ class ViewScan {
         item.trigger = a->lastTrigger();
         item.triggerCount = a->triggerCount();
         sink.Animator(item);
-      } else if (t == typeid(Trail)) {
+      } else if (kind == Kind::Trail) {
         auto* tr = static_cast<Trail*>(comp);
         sink.Trail(TrailView{tr->InstanceId(), o.transform().position(), tr->time, tr->width, tr->color, tr->emitting});
-      } else if (t == typeid(Image)) {
+      } else if (kind == Kind::Image) {
         if (!image) image = static_cast<Image*>(comp);
-      } else if (t == typeid(Text)) {
+      } else if (kind == Kind::Text) {
         if (!text) text = static_cast<Text*>(comp);
-      } else if (t == typeid(Button)) {
+      } else if (kind == Kind::Button) {
         if (!button) button = static_cast<Button*>(comp);
       }
     }
@@ -184,6 +208,11 @@ class ViewScan {
     return false;
   }
 
+  struct KindSlot {
+    const std::type_info* type = nullptr;
+    Kind kind = Kind::Other;
+  };
+  std::array<KindSlot, 64> kinds_{};
   std::string action_;  // the action words of the button being visited
 };
 
