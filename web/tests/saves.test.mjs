@@ -1,6 +1,7 @@
 // Saving in the browser: each game keeps its own local-storage item (switching games in the menu
 // and back leaves both as they were), one tab saves a game at a time (a second tab is told and
-// plays without saving until the player takes over), and a refused save is told once.
+// plays without saving until the player takes over, and a tab opened as the last one closes
+// waits for it), and a refused save is told once.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { PHONE, gameTime, hasScene, openGame, shot, tapWhenLit, useBrowser, waitGame, waitReady } from './harness.mjs';
@@ -101,6 +102,34 @@ describe('saves', { skip }, () => {
     assert.equal(await writes(first.page), firstWrites, 'the first tab no longer saves');
     await shot(first.page, 'saves-taken-over');
     assert.deepEqual([...first.errors, ...second.errors], []);
+    await context.close();
+  });
+
+  test('a tab opened while the last one is still closing waits for it and saves', async () => {
+    const context = await env.browser.newContext(PHONE);
+    await context.addInitScript(watchWrites);
+    const first = await openGame(env.browser, env.server.url, '?scene=club', { context });
+    await tapWhenLit(first.page, 'InstantiateCustomer');
+    await waitGame(first.page, 1);
+
+    // The new tab asks for the lock while the old one still holds it; the old one then goes.
+    const second = await context.newPage();
+    const errors = [];
+    second.on('pageerror', (e) => errors.push(String(e)));
+    const opening = second.goto(env.server.url + '?scene=club');
+    await first.page.waitForFunction(
+      async () => (await navigator.locks.query()).pending?.some((l) => l.name === 'tarmac-save:club'),
+      null,
+      { timeout: 20000, polling: 50 },
+    );
+    await first.page.close({ runBeforeUnload: true });
+    await opening;
+    await waitReady(second);
+    await tapWhenLit(second, 'InstantiateCustomer');
+    await waitGame(second, 1);
+    assert.equal(await notice(second).count(), 0, 'no word of another tab');
+    assert.ok((await writes(second)) > 0, 'the new tab saves');
+    assert.deepEqual([...first.errors, ...errors], []);
     await context.close();
   });
 
