@@ -203,7 +203,7 @@ class PhysicsWorldImpl {
   void OwnerCandidates(int b);
   void StaticCandidates(int b, bool triggersOnly);
   void Regather(int b, const Aabb& q);
-  void KinematicPairs(int b);
+  [[gnu::always_inline]] inline void KinematicPairs(int b);
   void CompactCandidates();
   void Diff();
   template <Phase P>
@@ -735,17 +735,22 @@ void PhysicsWorldImpl::Regather(int b, const Aabb& q) {
 // candidates (in slot order already).
 void PhysicsWorldImpl::KinematicPairs(int b) {
   const Hot& x = hot_[b];
-  const Aabb q = x.bounds.Inflated(world_.contactOffset);
+  const Aabb& xb = x.bounds;
+  const float off = world_.contactOffset;
   const Gathered& e = near_[b];
-  if (e.gridEpoch != gridEpoch_ || !Contains(e.gather, q)) Regather(b, q);
+  const Aabb& g = e.gather;
+  // Contains(e.gather, the bounds inflated by the contact offset), spelled out.
+  const bool inside = g.min.x <= xb.min.x - off && g.min.y <= xb.min.y - off && g.min.z <= xb.min.z - off &&
+                      xb.max.x + off <= g.max.x && xb.max.y + off <= g.max.y && xb.max.z + off <= g.max.z;
+  if (e.gridEpoch != gridEpoch_ || !inside) Regather(b, xb.Inflated(off));
   // The query box holds the bounds unless the contact offset is negative (or NaN).
-  const bool withinQuery = world_.contactOffset >= 0;
+  const bool withinQuery = off >= 0;
   for (const int *i = candidates_.data() + e.first, *end = i + e.count; i < end; ++i) {
     const int o = *i;
     const Hot& y = hot_[o];
     // A kinematic body and a static collider pair only as a trigger contact.
-    if (!(x.trigger || y.trigger) || !y.bounds.Overlaps(x.bounds)) continue;
-    if (!withinQuery && !y.bounds.Overlaps(q)) continue;
+    if (!(x.trigger || y.trigger) || !y.bounds.Overlaps(xb)) continue;
+    if (!withinQuery && !y.bounds.Overlaps(xb.Inflated(off))) continue;
     if (!(x.exact && y.exact) && !Overlap(ShapeOf(b), ShapeOf(o))) continue;
     newPairs_.push_back({b, o, PairKind::Trigger});
   }
