@@ -13,7 +13,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   SceneObject& ref = *obj;
   obj->scene_ = this;
   if (parent && parent->scene_ == this) {
-    obj->parent_ = parent;
+    obj->LinkParent(parent);
     obj->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(obj));
   } else {
@@ -62,7 +62,7 @@ std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& root) {
 }
 
 void Scene::AddRoot(std::unique_ptr<SceneObject> root, int index) {
-  root->parent_ = nullptr;
+  root->LinkParent(nullptr);
   root->SetSceneRecursive(this);
   if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(std::move(root));
   else roots_.insert(roots_.begin() + index, std::move(root));

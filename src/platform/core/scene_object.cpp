@@ -64,7 +64,7 @@ int SceneObject::SiblingIndex() const {
 SceneObject& SceneObject::CreateChild(std::string name) {
   if (scene_) return scene_->CreateObject(std::move(name), this);
   auto child = std::make_unique<SceneObject>(std::move(name));
-  child->parent_ = this;
+  child->LinkParent(this);
   SceneObject& ref = *child;
   children_.push_back(std::move(child));
   return ref;
@@ -141,11 +141,10 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     return;
   }
   Scene* targetScene = newParent ? newParent->scene_ : scene_;
-  parent_ = newParent;
+  LinkParent(newParent);
   if (newParent) newParent->children_.push_back(std::move(self));
   else if (targetScene) targetScene->roots_.push_back(std::move(self));
   if (targetScene != scene_) SetSceneRecursive(targetScene);
-  transform_.Reparented();
 
   if (worldPositionStays) {
     transform_.SetPosition(worldPos);

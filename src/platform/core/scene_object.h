@@ -127,6 +127,14 @@ class SceneObject : public Object {
   friend class Lifecycle;
 
   Component& Attach(std::unique_ptr<Component> component);
+  // The one place the parent is set: the transform keeps the parent's transform with it, and
+  // its versions move (its world values now come through another chain).
+  void LinkParent(SceneObject* parent) {
+    if (parent == parent_) return;
+    parent_ = parent;
+    transform_.parent_ = parent ? &parent->transform_ : nullptr;
+    transform_.Reparented();
+  }
   void RefreshActive(bool parentActive, std::vector<Ref<Component>>& changed);
   void SetSceneRecursive(Scene* scene);
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/scene_object.h"
-
 namespace tarmac {
 namespace {
 // One counter for every transform: a version is never given twice.
@@ -21,22 +19,16 @@ void Transform::Changed() { version_ = ++lastVersion; }
 
 void Transform::Reparented() { version_ = parentVersion_ = ++lastVersion; }
 
-std::uint64_t Transform::version() const {
+std::uint64_t Transform::ChainVersion() const {
   std::uint64_t v = version_;
-  for (const SceneObject* p = owner_->parent(); p; p = p->parent()) v = std::max(v, p->transform().version_);
+  for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
   return v;
 }
 
-std::uint64_t Transform::parentVersion() const {
+std::uint64_t Transform::ChainParentVersion() const {
   std::uint64_t v = parentVersion_;
-  for (const SceneObject* p = owner_->parent(); p; p = p->parent())
-    v = std::max(v, p->transform().parentVersion_);
+  for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->parentVersion_);
   return v;
-}
-
-Transform* Transform::parent() const {
-  SceneObject* p = owner_->parent();
-  return p ? &p->transform() : nullptr;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {

@@ -8,7 +8,8 @@
 // Code that derives something from world transforms (the physics world's shapes, a collider's
 // rigid body) keeps the version it derived it from and does the work again only when the version
 // moved. Versions come from one counter and are never reused: a change stamps only the changed
-// transform, and reading a version looks up the chain of parents (nothing for a root).
+// transform, and reading a version looks up the chain of parents (nothing for a root: the
+// transform keeps its parent's transform beside its own values, set with the object's parent).
 //
 //   t.SetPosition({0, 0, 10});                       // world
 //   t.Translate(Vector3::Forward() * speed * dt);    // along its own forward axis
@@ -29,7 +30,7 @@ class Transform {
   explicit Transform(SceneObject& owner);
 
   SceneObject& gameObject() const { return *owner_; }
-  Transform* parent() const;  // null for a root
+  Transform* parent() const { return parent_; }  // null for a root
 
   Vector3 localPosition() const { return localPosition_; }
   Quaternion localRotation() const { return localRotation_; }
@@ -75,16 +76,19 @@ class Transform {
   Vector3 TransformDirection(Vector3 dir) const { return rotation() * dir; }
 
   // Moves whenever the world values of this transform may have changed (see the banner).
-  std::uint64_t version() const;
+  std::uint64_t version() const { return parent_ ? ChainVersion() : version_; }
   // Moves whenever this object or one of its parents was moved under another parent.
-  std::uint64_t parentVersion() const;
+  std::uint64_t parentVersion() const { return parent_ ? ChainParentVersion() : parentVersion_; }
 
  private:
   friend class SceneObject;
   void Changed();     // its local values changed
   void Reparented();  // its object was moved under another parent
+  std::uint64_t ChainVersion() const;
+  std::uint64_t ChainParentVersion() const;
 
   SceneObject* owner_;
+  Transform* parent_ = nullptr;      // the parent object's transform; set only by SceneObject
   std::uint64_t version_ = 0;        // its own newest change
   std::uint64_t parentVersion_ = 0;  // its own newest reparenting
   Vector3 localPosition_{};

@@ -190,7 +190,7 @@ void Engine::DestroyNow(SceneObject& object) {
   } else if (object.scene_) {
     owned = object.scene_->TakeRoot(object);
   }
-  object.parent_ = nullptr;
+  object.LinkParent(nullptr);
   object.SetSceneRecursive(nullptr);
   if (owned) graveyard_.push_back(std::move(owned));
 }

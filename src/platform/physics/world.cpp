@@ -34,6 +34,13 @@ constexpr size_t kCandidatesHeadroom = 64;  // room a new list of static candida
 
 bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Aabb::IsFinite without branches: x - x is 0 for a finite x, NaN for infinities and NaN.
+bool Finite(const Aabb& b) {
+  return (b.min.x - b.min.x) + (b.min.y - b.min.y) + (b.min.z - b.min.z) + (b.max.x - b.max.x) +
+             (b.max.y - b.max.y) + (b.max.z - b.max.z) ==
+         0;
+}
+
 bool Contains(const Aabb& outer, const Aabb& inner) {
   return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
          inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
@@ -82,6 +89,7 @@ struct Hot {
   bool trigger = false;
   bool valid = false;   // a finite shape
   ShapeKind kind = ShapeKind::Box;
+  bool exact = false;   // a box aligned with the world axes: the bounds are the shape
 };
 
 struct BodyEntry {
@@ -195,16 +203,16 @@ class PhysicsWorldImpl {
   void OwnerCandidates(int b);
   void StaticCandidates(int b, bool triggersOnly);
   void Regather(int b, const Aabb& q);
-  void KinematicPairs(int b);
+  [[gnu::always_inline]] inline void KinematicPairs(int b);
   void CompactCandidates();
   void Diff();
   template <Phase P>
   void DispatchAll(const std::vector<Report>& list);
   void DispatchCollision(const Report& r);
   template <class Call>
-  bool DeliverSide(int self, int other, std::uint8_t bit, const Call& call);
+  [[gnu::always_inline]] inline bool DeliverSide(int self, int other, std::uint8_t bit, const Call& call);
   template <class Call>
-  bool DeliverTo(SceneObject& obj, int self, int other, std::uint8_t bit, const Call& call);
+  [[gnu::always_inline]] inline bool DeliverTo(SceneObject& obj, int self, int other, std::uint8_t bit, const Call& call);
   bool Alive(const Report& r) const { return entries_[r.sa].collider && entries_[r.sb].collider; }
   SpatialGrid& KinematicGrid();
   WorldShape ShapeOf(int slot) const;
@@ -368,7 +376,7 @@ void PhysicsWorldImpl::Reshape(int s, ColliderEntry& e, const Collider& c, std::
   const Transform& t = e.object->transform();
   Vector3 p, scale;
   Quaternion q;
-  if (!e.object->parent()) {
+  if (!t.parent()) {
     p = t.localPosition(), q = t.localRotation(), scale = t.localScale();
   } else {
     p = t.position(), q = t.rotation(), scale = t.lossyScale();
@@ -387,6 +395,7 @@ void PhysicsWorldImpl::Reshape(int s, ColliderEntry& e, const Collider& c, std::
     h.bounds = shape.bounds;
     h.kind = shape.kind;
     h.turned = shape.kind == ShapeKind::Box && !shape.axisAligned;
+    h.exact = shape.kind == ShapeKind::Box && !h.turned;
     if (h.turned) shapes_[s] = shape;
     pose.extent = shape.Extent();
     pose.rotation = q;
@@ -395,7 +404,7 @@ void PhysicsWorldImpl::Reshape(int s, ColliderEntry& e, const Collider& c, std::
     e.center = c.center;
     e.size = size;
   }
-  h.valid = h.bounds.IsFinite();
+  h.valid = Finite(h.bounds);
   e.shapeVersion = version;
 }
 
@@ -423,24 +432,45 @@ void PhysicsWorldImpl::Gather() {
     // shape came from, the parents are the ones the body was found from.
     if (!e.linked || (version != e.shapeVersion && e.parentVersion != t.parentVersion())) Link(e);
     // Each body is read once per step, next to its first collider (the two sit close in memory).
-    if (e.body >= 0 && bodies_[e.body].seenStep != stepNo_) {
-      ReadBody(e.body);
-      ++bodiesRead;
+    BodyClass cls = BodyClass::Static;
+    if (e.body >= 0) {
+      BodyEntry& be = bodies_[e.body];
+      if (be.seenStep != stepNo_) {
+        const RigidBody& b = *be.body;
+        if (b.isKinematic && !b._hasForces) {  // what ReadBody does for it
+          be.seenStep = stepNo_;
+          be.kinematic = true;
+        } else {
+          ReadBody(e.body);
+        }
+        ++bodiesRead;
+      }
+      cls = be.kinematic ? BodyClass::Kinematic : BodyClass::Dynamic;
     }
-    const BodyClass cls =
-        e.body < 0 ? BodyClass::Static : (bodies_[e.body].kinematic ? BodyClass::Kinematic : BodyClass::Dynamic);
     const bool fresh = s >= previous;
     if (fresh) {
       near_[s] = Gathered{};
       poses_[s] = Pose{};
     }
     const bool wasStatic = !fresh && h.cls == BodyClass::Static && h.valid;
-    bool moved = fresh || e.shapeVersion != version || !(e.center == c.center);
-    if (!moved) {
-      if (c.kind() == ShapeKind::Sphere) moved = !(e.size.x == static_cast<const SphereCollider&>(c).radius);
-      else moved = !(e.size == static_cast<const BoxCollider&>(c).size);
+    const Vector3 size = c.kind() == ShapeKind::Sphere ? Vector3{static_cast<const SphereCollider&>(c).radius, 0, 0}
+                                                       : static_cast<const BoxCollider&>(c).size;
+    const bool fieldsSame = e.center == c.center && e.size == size;
+    const bool moved = fresh || e.shapeVersion != version || !fieldsSame;
+    if (moved) {
+      const Pose& pose = poses_[s];
+      if (!fresh && fieldsSame && pose.known && !t.parent() && t.localRotation() == pose.rotation &&
+          t.localScale() == pose.scale) {
+        // A root that only moved (the common case, inlined): what Reshape would do.
+        const Vector3 centre = t.localPosition() + pose.offset;
+        h.bounds = {centre - pose.extent, centre + pose.extent};
+        if (h.turned) shapes_[s].MoveTo(centre);
+        h.valid = Finite(h.bounds);
+        e.shapeVersion = version;
+      } else {
+        Reshape(s, e, c, version);
+      }
     }
-    if (moved) Reshape(s, e, c, version);
     h.cls = cls;
     h.trigger = c.isTrigger;
     const bool isStatic = cls == BodyClass::Static && h.valid;
@@ -622,8 +652,7 @@ bool PhysicsWorldImpl::Touching(int a, int b, PairKind kind) const {
   const Hot& y = hot_[b];
   if (kind == PairKind::Trigger) {
     if (!x.bounds.Overlaps(y.bounds)) return false;
-    bool exactA = x.kind == ShapeKind::Box && !x.turned, exactB = y.kind == ShapeKind::Box && !y.turned;
-    if (exactA && exactB) return true;  // the bounds are the boxes
+    if (x.exact && y.exact) return true;  // the bounds are the boxes
     return Overlap(ShapeOf(a), ShapeOf(b));
   }
   Contact c;
@@ -706,17 +735,23 @@ void PhysicsWorldImpl::Regather(int b, const Aabb& q) {
 // candidates (in slot order already).
 void PhysicsWorldImpl::KinematicPairs(int b) {
   const Hot& x = hot_[b];
-  const Aabb q = x.bounds.Inflated(world_.contactOffset);
+  const Aabb& xb = x.bounds;
+  const float off = world_.contactOffset;
   const Gathered& e = near_[b];
-  if (e.gridEpoch != gridEpoch_ || !Contains(e.gather, q)) Regather(b, q);
-  const bool exact = x.kind == ShapeKind::Box && !x.turned;
+  const Aabb& g = e.gather;
+  // Contains(e.gather, the bounds inflated by the contact offset), spelled out.
+  const bool inside = g.min.x <= xb.min.x - off && g.min.y <= xb.min.y - off && g.min.z <= xb.min.z - off &&
+                      xb.max.x + off <= g.max.x && xb.max.y + off <= g.max.y && xb.max.z + off <= g.max.z;
+  if (e.gridEpoch != gridEpoch_ || !inside) Regather(b, xb.Inflated(off));
+  // The query box holds the bounds unless the contact offset is negative (or NaN).
+  const bool withinQuery = off >= 0;
   for (const int *i = candidates_.data() + e.first, *end = i + e.count; i < end; ++i) {
     const int o = *i;
     const Hot& y = hot_[o];
     // A kinematic body and a static collider pair only as a trigger contact.
-    if (!(x.trigger || y.trigger) || !y.bounds.Overlaps(q)) continue;
-    if (!y.bounds.Overlaps(x.bounds)) continue;
-    if (!(exact && y.kind == ShapeKind::Box && !y.turned) && !Overlap(ShapeOf(b), ShapeOf(o))) continue;
+    if (!(x.trigger || y.trigger) || !y.bounds.Overlaps(xb)) continue;
+    if (!withinQuery && !y.bounds.Overlaps(xb.Inflated(off))) continue;
+    if (!(x.exact && y.exact) && !Overlap(ShapeOf(b), ShapeOf(o))) continue;
     newPairs_.push_back({b, o, PairKind::Trigger});
   }
 }

@@ -123,6 +123,55 @@ TEST_F(TransformTest, VersionsMoveWithEveryWorldChangeDownTheHierarchy) {
   EXPECT_EQ(p.parentVersion(), ownBefore) << "the old parent itself was not moved";
 }
 
+// A transform keeps its parent's transform beside its own values: every way an object gets or
+// loses a parent keeps the two in step, and world values and versions follow the new chain.
+TEST_F(TransformTest, TheTransformFollowsItsObjectsParentEveryWayItChanges) {
+  auto linked = [](SceneObject& o) {
+    return o.transform().parent() == (o.parent() ? &o.parent()->transform() : nullptr);
+  };
+  auto& a = scene.CreateObject("a");
+  auto& b = scene.CreateObject("b", &a);
+  auto& c = b.CreateChild("c");
+  SceneObject inert("inert");
+  auto& d = inert.CreateChild("d");
+  for (SceneObject* o : {&a, &b, &c, &inert, &d}) EXPECT_TRUE(linked(*o)) << o->name();
+  EXPECT_EQ(c.transform().parent(), &b.transform());
+  EXPECT_EQ(d.transform().parent(), &inert.transform());
+
+  a.transform().SetLocalPosition({1, 0, 0});
+  EXPECT_TRUE(ApproxEqual(c.transform().position(), {1, 0, 0}));
+
+  const std::uint64_t before = c.transform().version(), parentBefore = c.transform().parentVersion();
+  c.SetParent(nullptr);
+  EXPECT_TRUE(linked(c));
+  EXPECT_EQ(c.transform().parent(), nullptr);
+  EXPECT_NE(c.transform().version(), before);
+  EXPECT_NE(c.transform().parentVersion(), parentBefore);
+  EXPECT_TRUE(ApproxEqual(c.transform().position(), {1, 0, 0})) << "the world pose stays";
+  const std::uint64_t asRoot = c.transform().version();
+  a.transform().SetLocalPosition({2, 0, 0});
+  EXPECT_EQ(c.transform().version(), asRoot) << "its old parents no longer move it";
+
+  c.SetParent(&a, false);
+  EXPECT_TRUE(linked(c));
+  a.transform().SetLocalPosition({3, 0, 0});
+  EXPECT_NE(c.transform().version(), asRoot);
+  EXPECT_TRUE(ApproxEqual(c.transform().position(), {4, 0, 0}));
+
+  // Kept across loads: the root moves to another scene and stays a root; its children follow it.
+  engine.KeepAcrossLoads(a);
+  for (SceneObject* o : {&a, &b, &c}) EXPECT_TRUE(linked(*o)) << o->name();
+  const std::uint64_t kept = b.transform().version();
+  a.transform().SetLocalPosition({0, 0, 0});
+  EXPECT_NE(b.transform().version(), kept);
+
+  // Destroyed: detached at once (its memory waits for the end of the frame).
+  engine.DestroyNow(c);
+  EXPECT_EQ(c.parent(), nullptr);
+  EXPECT_TRUE(linked(c));
+  EXPECT_TRUE(linked(b));
+}
+
 TEST_F(TransformTest, TranslateMovesAlongTheObjectsOwnForward) {
   auto& o = scene.CreateObject("o");
   o.transform().SetRotation(Quaternion::Euler(0, 90, 0));
