@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -18,6 +17,11 @@ constexpr double kEps = 1e-7;
 constexpr float kClearlyShort = 0.9999f;
 // Generations of tweens started by actions within one step before the rest wait a frame.
 constexpr int kMaxRounds = 64;
+// The duration an ended float field's tween is stepped with until it is compacted away (see
+// MarkDead): long enough never to end, short enough that elapsed / duration stays a normal
+// float for any step longer than 1e-18 s (a subnormal quotient costs a slow path in the FPU,
+// many times the step itself).
+constexpr float kSinkDuration = 1e20f;
 // Shared by every service, so that a key never names a tween of another engine.
 std::uint64_t nextSerial = 1;
 
@@ -187,7 +191,7 @@ void TweenService::MarkDead(std::uint32_t index) {
     // writing into sink_: cheaper than a branch that tells the ended ones apart.
     r.flags = kDead | kStarted;
     r.elapsed = 0;
-    r.duration = std::numeric_limits<float>::max();
+    r.duration = kSinkDuration;
     r.field.field = &sink_;
   } else {
     r.flags = kDead;
