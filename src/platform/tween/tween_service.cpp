@@ -1,9 +1,11 @@
 #include "platform/tween/tween_service.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
-#include <limits>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -18,6 +20,11 @@ constexpr double kEps = 1e-7;
 constexpr float kClearlyShort = 0.9999f;
 // Generations of tweens started by actions within one step before the rest wait a frame.
 constexpr int kMaxRounds = 64;
+// The duration an ended float field's tween is stepped with until it is compacted away (see
+// MarkDead): long enough never to end, short enough that elapsed / duration stays a normal
+// float for any step longer than 1e-18 s (a subnormal quotient costs a slow path in the FPU,
+// many times the step itself).
+constexpr float kSinkDuration = 1e20f;
 // Shared by every service, so that a key never names a tween of another engine.
 std::uint64_t nextSerial = 1;
 
@@ -186,8 +193,9 @@ void TweenService::MarkDead(std::uint32_t index) {
     // Until it is compacted away the pass steps it like a running tween that never ends,
     // writing into sink_: cheaper than a branch that tells the ended ones apart.
     r.flags = kDead | kStarted;
+    r.ease = static_cast<std::uint8_t>(Ease::OutQuad);  // the quickest way through the pass
     r.elapsed = 0;
-    r.duration = std::numeric_limits<float>::max();
+    r.duration = kSinkDuration;
     r.field.field = &sink_;
   } else {
     r.flags = kDead;
@@ -419,6 +427,15 @@ void TweenService::WriteEnd(std::uint32_t index, Object& target) {
 
 // ---------------------------------------------------------------- stepping
 
+std::uint32_t TweenService::ModeOf(const Record& r) {
+  static_assert(std::endian::native == std::endian::little);
+  static_assert(offsetof(Record, kind) == offsetof(Record, flags) + 2 && offsetof(Record, ease) == offsetof(Record, flags) + 3,
+                "flags, kind and ease side by side, read as one word");
+  std::uint32_t mode;
+  std::memcpy(&mode, reinterpret_cast<const unsigned char*>(&r) + offsetof(Record, flags), sizeof mode);
+  return mode;
+}
+
 void TweenService::StepRecord(std::uint32_t index, double step, double frame) {
   Record* r = &records_[index];
   Object* obj = info_[index].target;  // alive: a destroyed target's tweens have ended
@@ -489,6 +506,17 @@ void TweenService::Advance(float dt, float unscaledDt) {
   Record* recs = records_.data();
   for (std::size_t i = 0; i < n; ++i) {
     Record& r = recs[i];
+    if ((ModeOf(r) & kQuickMask) == kQuickMode) {
+      // The commonest case of all, tested in one compare: a running out-quad float field on
+      // game time, clearly short of the end of its loop (as on the way below).
+      const double elapsed = r.elapsed + game;
+      const float t = static_cast<float>(elapsed) / r.duration;
+      if (t < kClearlyShort) {
+        r.elapsed = elapsed;
+        *r.field.field = LerpAt(r.field.from, r.field.to, EaseOutQuad(t));
+        continue;
+      }
+    }
     const std::uint16_t flags = r.flags;
     if ((flags & kFastMask) == kStarted) {
       // The common case: running on game time, not incremental, and clearly short of the end

@@ -156,6 +156,12 @@ class TweenService {
     std::uint8_t ease = 0;
     FieldP field{};      // FloatField
   };
+  // A record's flags, kind and ease read as one word, and the word of the step's quickest
+  // way: a float field's out-quad tween that the fast way takes (kFastMask).
+  static std::uint32_t ModeOf(const Record& r);
+  static constexpr std::uint32_t kQuickMask = kFastMask | 0xFFFF0000u;
+  static constexpr std::uint32_t kQuickMode = kStarted | static_cast<std::uint32_t>(Kind::FloatField) << 16 |
+                                              static_cast<std::uint32_t>(Ease::OutQuad) << 24;
   // Beside each record (same index in info_).
   struct Info {
     Object* target = nullptr;  // alive while the tween runs (the end hook ends it first); watched

@@ -379,6 +379,40 @@ TEST_F(TweenTest, QuietFloatFieldsLoopEndAndStopWriting) {
   }
 }
 
+// The default easing on a float field takes the step's quickest way; whatever else a tween is
+// set to (real time, incremental loops, a delay) keeps it to the ways that honour it.
+TEST_F(TweenTest, OutQuadFloatFieldsKeepTheirOptions) {
+  struct Case {
+    const char* name;
+    int loops;
+    LoopType type;
+    bool realTime;
+    float delay;
+    float at0_4, at1_6;  // a 0 -> 1 out-quad tween of 1 s, after 0.4 s and 1.6 s
+  } cases[] = {
+      {"plain", 1, LoopType::Restart, false, 0, 0.64f, 1.0f},
+      {"real time, time scale 0", 1, LoopType::Restart, true, 0, 0.64f, 1.0f},
+      {"restart loops", 3, LoopType::Restart, false, 0, 0.64f, 0.84f},
+      {"incremental loops", 3, LoopType::Incremental, false, 0, 0.64f, 1.84f},
+      {"delay", 1, LoopType::Restart, false, 0.8f, 0.0f, 0.96f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& ui = Make("ui");
+    Gauge& g = ui.AddComponent<Gauge>();
+    g.opacity = 0;
+    engine.clock().timeScale = c.realTime ? 0.0f : 1.0f;
+    Tween::Float(g, g.opacity, 1.0f, 1.0f).SetLoops(c.loops, c.type).SetRealTime(c.realTime).SetDelay(c.delay);
+    Run(1, 0.4f);  // taken up, no time counted
+    Run(1, 0.4f);
+    EXPECT_NEAR(g.opacity, c.at0_4, 1e-5f);
+    Run(3, 0.4f);
+    EXPECT_NEAR(g.opacity, c.at1_6, 1e-5f);
+    engine.DestroyNow(ui);
+  }
+  engine.clock().timeScale = 1;
+}
+
 TEST_F(TweenTest, AFloatFieldEndingInAStepMayBeKilledLaterInThatStep) {
   SceneObject& ui = Make("ui");
   Gauge& g = ui.AddComponent<Gauge>();
