@@ -369,7 +369,9 @@ TEST_F(TweenTest, QuietFloatFieldsLoopEndAndStopWriting) {
     EXPECT_NEAR(g.opacity, c.at1_2, 1e-5f);
     Run(5, 0.4f);  // 3.2 s
     EXPECT_EQ(Active(), c.activeAt3_2);
-    if (c.loops > 0) EXPECT_EQ(g.opacity, 1.0f);  // exactly the end value
+    if (c.loops > 0) {
+      EXPECT_EQ(g.opacity, 1.0f);  // exactly the end value
+    }
     Tween::Kill("fade");
     g.opacity = 42;
     Run(4, 0.4f);  // ended: never written again
