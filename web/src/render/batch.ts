@@ -98,6 +98,14 @@ class Layer {
     if (c.r !== Math.fround(colour.r) || c.g !== Math.fround(colour.g) || c.b !== Math.fround(colour.b)) m.setColorAt(id, colour);
   }
 
+  /** Instances the batch draws (as three.js has them). */
+  get shown(): number {
+    let n = 0;
+    if (!this.mesh.visible) return 0;
+    for (const row of this.rows) for (const id of row.ids) if (this.mesh.getVisibleAt(id)) n++;
+    return n;
+  }
+
   end(): void {
     const m = this.mesh;
     let any = false;
@@ -131,6 +139,11 @@ export class Batch {
     if (row === null) return false;
     (model.flat ? this.flat! : this.standing!).take(row, matrix, colour);
     return true;
+  }
+
+  /** Members drawn in the last frame. */
+  get shown(): number {
+    return (this.standing?.shown ?? 0) + (this.flat?.shown ?? 0);
   }
 
   end(): void {

@@ -71,6 +71,14 @@ export class Meshes {
     return this.drawn.size;
   }
 
+  /** For tests: renderers drawn in the last frame, by the batch, the flocks or meshes of their own. */
+  get shown(): number {
+    let n = this.batch?.shown ?? 0;
+    for (const f of this.flocks.values()) n += f.count;
+    for (const d of this.drawn.values()) if (!d.inFlock && d.mesh.visible) n++;
+    return n;
+  }
+
   /** The drawn mesh of a renderer, while it is in the view. */
   mesh(id: number): THREE.Mesh | undefined {
     return this.drawn.get(id)?.mesh;

@@ -54,6 +54,11 @@ export class Renderer3D {
     return this.meshes.count + this.labels.count + this.trails.count + this.bursts.count;
   }
 
+  /** For tests: renderers drawn in the last frame (each renderer the view shows, once). */
+  get renderersShown(): number {
+    return this.meshes.shown;
+  }
+
   /** The three.js camera of the last frame (for tests that measure what the screen shows). */
   get viewCamera(): THREE.Camera {
     return this.camera.camera;
