@@ -1,6 +1,7 @@
 // For the benchmarks: the airport full of planes. Every road, the helipad and every gate bought
 // and `planes` planes saved, spread over the nine levels; the page reloads and waits until they
-// are all back (the fleet controller brings them one per second per level; ten minutes at most).
+// are all back and no more arrive (the fleet controller brings them one per second per level; ten
+// minutes at most).
 export const PLANE_ROLE = 1; // RendererRole.Plane (web/src/view.ts)
 
 /** Planes in the page's last view. */
@@ -20,5 +21,12 @@ export async function fillAirport(page, planes, ready) {
   await ready();
   const deadline = Date.now() + 600000;
   while ((await planesShown(page)) < planes && Date.now() < deadline) await page.waitForTimeout(1000);
-  await page.waitForTimeout(2000); // the last arrivals settle
+  // The fleet comes back in whole levels (up to `per` of each): wait until the last ones are in
+  // (no new plane for three seconds), so that the measured frames see no arrivals.
+  for (let last = -1, still = 0; still < 3 && Date.now() < deadline; ) {
+    await page.waitForTimeout(1000);
+    const n = await planesShown(page);
+    still = n === last ? still + 1 : 0;
+    last = n;
+  }
 }

@@ -8,7 +8,8 @@
 // view's export and decoding, and the drawing (three.js and the HTML UI), with the frame-rate limit
 // lifted; and the page's JavaScript heap over the measured seconds (garbage collected once at the
 // start, then sampled every second without collecting: a page that allocates nothing per frame
-// stays flat). --json writes the figures to FILE as well; --dist serves another build of the page
+// stays flat; the frames' times are read from the page only as often as its record of the last
+// 240 frames needs). --json writes the figures to FILE as well; --dist serves another build of the page
 // than web/dist (to set two builds side by side).
 import { writeFileSync } from 'node:fs';
 import { launchBrowser, serveFixtures, startServer } from '../tests/harness.mjs';
@@ -65,18 +66,22 @@ try {
 
   for (const planes of planeCounts) {
     if (planes > 0) await fillAirport(page, planes, ready);
+    // The frame rate, roughly, to know how often the frames' times must be read.
+    const rate0 = await page.evaluate(() => window.__tarmac.stats.frames);
+    await page.waitForTimeout(1000);
+    const rate = Math.max(1, (await page.evaluate(() => window.__tarmac.stats.frames)) - rate0);
     await page.evaluate(() => {
       for (const k of ['tickMs', 'viewMs', 'drawMs']) window.__tarmac.stats[k].length = 0;
     });
-    // The heap: collected once, then sampled each second while the frames run untouched.
+    // The heap: collected once, then sampled each second (through the debugging protocol, which
+    // makes nothing in the page) while the frames run untouched.
     await cdp.send('HeapProfiler.collectGarbage');
     const f0 = await page.evaluate(() => window.__tarmac.stats.frames);
     const heap = [await heapUsed()];
     const tick = [], view = [], draw = [];
-    for (let s = 0; s < seconds; s++) {
-      await page.waitForTimeout(1000);
-      heap.push(await heapUsed());
-      // The page keeps the last 240 frames: read them before they roll over.
+    // The page keeps the last 240 frames: they are read before they roll over, and no more often
+    // (reading them makes objects in the page, which the heap would count).
+    const readFrames = async () => {
       const got = await page.evaluate(() => {
         const st = window.__tarmac.stats;
         const out = { tick: st.tickMs.slice(), view: st.viewMs.slice(), draw: st.drawMs.slice() };
@@ -86,7 +91,16 @@ try {
       tick.push(...got.tick);
       view.push(...got.view);
       draw.push(...got.draw);
+    };
+    for (let s = 0, unread = 0; s < seconds; s++) {
+      await page.waitForTimeout(1000);
+      heap.push(await heapUsed());
+      if (++unread * rate * 1.5 >= 200) {
+        unread = 0;
+        await readFrames();
+      }
     }
+    await readFrames();
     const frames = (await page.evaluate(() => window.__tarmac.stats.frames)) - f0;
     const sizes = await page.evaluate((role) => {
       const v = window.__tarmac.lastView();

@@ -64,6 +64,12 @@ describe('feedback', { skip: !hasScene('airport') }, () => {
     await page.waitForFunction(() => window.__tarmac.sound.played.includes('unlock'), null, { timeout: 10000 });
     assert.ok((await vibrations(page)) >= shaken + 2, 'the merge and the unlock vibrate');
     await shot(page, 'feedback-merge-unlock');
+    // The merged planes are gone from the screen too: every renderer of the view drawn once.
+    const drawn = await page.evaluate(() => {
+      const t = window.__tarmac;
+      return { shown: t.renderer.renderersShown, inView: t.lastView().renderers.filter((r) => r.color[3] > 0.002).length };
+    });
+    assert.equal(drawn.shown, drawn.inView, 'renderers drawn against renderers shown by the view');
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -19,6 +19,12 @@ test('the showcase draws every kind of element without console errors', async ()
   assert.equal(v.trails, 1);
   const drawn = await page.evaluate(() => window.__tarmac.renderer.objectCount);
   assert.ok(drawn >= v.renderers + v.texts, `objects drawn: ${drawn}`);
+  // Each renderer the view shows is drawn once, opaque or see-through, batched or not.
+  const shown = await page.evaluate(() => {
+    const t = window.__tarmac;
+    return { shown: t.renderer.renderersShown, inView: t.lastView().renderers.filter((r) => r.color[3] > 0.002).length };
+  });
+  assert.equal(shown.shown, shown.inView, 'renderers drawn against renderers shown by the view');
   // The HTML layer mirrors the UI: four buttons, one of them disabled, the balance marked.
   assert.equal(await page.locator('button[data-action]').count(), 4);
   assert.equal(await page.locator('button[data-action][aria-disabled="true"]').count(), 1);

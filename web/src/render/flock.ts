@@ -20,7 +20,8 @@ let white: THREE.MeshLambertMaterial | null = null; // what every flock draws wi
 
 export class Flock {
   private mesh: THREE.InstancedMesh;
-  private count = 0;
+  /** Members drawn in the last frame. */
+  count = 0;
   private material = (white ??= new THREE.MeshLambertMaterial({ vertexColors: true, flatShading: true }));
 
   constructor(private scene: THREE.Scene, private model: Model) {

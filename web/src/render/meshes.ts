@@ -4,10 +4,12 @@
 // stands up and received by everything, a dance on top of the object's own transform while its
 // animator has a trigger set, and the feedback motions (motion.ts). In a dark scene the floor and
 // the lights take the light show's materials (disco.ts). Opaque renderers are drawn in flocks,
-// one instanced mesh per model (flock.ts), see-through ones one mesh each. Meshes are updated in place, and a frame in which nothing about a renderer but its place
+// all in one batch (batch.ts) where the browser can draw it, else one instanced mesh per model
+// (flock.ts); see-through ones one mesh each. Meshes are updated in place, and a frame in which nothing about a renderer but its place
 // changed makes nothing new; a renderer that leaves the view is dropped.
 import * as THREE from 'three';
 import type { AnimatorView, RendererRole, RendererView, Rgba } from '../view';
+import { Batch } from './batch';
 import { hash, setColor, toPos, toRot } from './convert';
 import type { Disco } from './disco';
 import { Flock } from './flock';
@@ -58,10 +60,23 @@ export class Meshes {
   private readonly beginFlock = (f: Flock) => f.begin();
   private readonly endFlock = (f: Flock) => f.end();
 
-  constructor(private scene: THREE.Scene, private disco: Disco) {}
+  private batch: Batch | null;
+
+  /** `batching`: draw the opaque renderers in one batch (batch.ts) where it takes them. */
+  constructor(private scene: THREE.Scene, private disco: Disco, batching: boolean) {
+    this.batch = batching ? new Batch(scene) : null;
+  }
 
   get count(): number {
     return this.drawn.size;
+  }
+
+  /** For tests: renderers drawn in the last frame, by the batch, the flocks or meshes of their own. */
+  get shown(): number {
+    let n = this.batch?.shown ?? 0;
+    for (const f of this.flocks.values()) n += f.count;
+    for (const d of this.drawn.values()) if (!d.inFlock && d.mesh.visible) n++;
+    return n;
   }
 
   /** The drawn mesh of a renderer, while it is in the view. */
@@ -138,11 +153,13 @@ export class Meshes {
           d.colourRgb = rgb;
           setColor(r.color, d.colour);
         }
-        this.flockOf(d.model).add(m.matrix, d.model.tinted ? d.colour : WHITE);
+        const colour = d.model.tinted ? d.colour : WHITE;
+        if (!this.batch?.add(d.model, m.matrix, colour)) this.flockOf(d.model).add(m.matrix, colour);
       }
     }
     this.drawn.forEach(this.sweep);
     this.flocks.forEach(this.endFlock);
+    this.batch?.end();
   }
 
   private flockOf(model: Model): Flock {

@@ -38,7 +38,7 @@ export class Renderer3D {
     this.world = new World(this.scene, this.renderer);
     this.disco = new Disco(this.scene);
     this.trails = new Trails(this.scene);
-    this.meshes = new Meshes(this.scene, this.disco);
+    this.meshes = new Meshes(this.scene, this.disco, this.renderer.extensions.has('WEBGL_multi_draw'));
     this.labels = new Labels(this.scene, this.renderer);
     this.bursts = new Bursts(this.scene);
   }
@@ -52,6 +52,11 @@ export class Renderer3D {
   /** Number of objects drawn in the last frame (renderers, labels, ribbons, bursts). */
   get objectCount(): number {
     return this.meshes.count + this.labels.count + this.trails.count + this.bursts.count;
+  }
+
+  /** For tests: renderers drawn in the last frame (each renderer the view shows, once). */
+  get renderersShown(): number {
+    return this.meshes.shown;
   }
 
   /** The three.js camera of the last frame (for tests that measure what the screen shows). */
