@@ -194,7 +194,8 @@ class PhysicsWorldImpl {
   void Gather();
   void Link(ColliderEntry& e);
   void ReadBody(int slot);
-  void Reshape(int slot, ColliderEntry& e, const Collider& c, std::uint64_t version);
+  void Reshape(int slot, ColliderEntry& e, const Collider& c, Vector3 size, std::uint64_t version);
+  [[gnu::always_inline]] inline void MoveShape(int slot, ColliderEntry& e, Vector3 position, std::uint64_t version);
   void SimulateDynamics(float dt);
   void ResolveContacts();
   void Resolve(int s, int o, const Contact& c);
@@ -370,9 +371,22 @@ void PhysicsWorldImpl::ReadBody(int slot) {
   }
 }
 
-// The collider's shape from its transform as it is now. When only the position changed since
-// the last time, the kept shape is moved there (exactly what working it out again would give).
-void PhysicsWorldImpl::Reshape(int s, ColliderEntry& e, const Collider& c, std::uint64_t version) {
+// The kept shape moved so that its transform is at `position`, turned and scaled as before:
+// exactly what working it out again would give.
+void PhysicsWorldImpl::MoveShape(int s, ColliderEntry& e, Vector3 position, std::uint64_t version) {
+  Hot& h = hot_[s];
+  const Pose& pose = poses_[s];
+  const Vector3 centre = position + pose.offset;
+  h.bounds = {centre - pose.extent, centre + pose.extent};
+  if (h.turned) shapes_[s].MoveTo(centre);
+  h.valid = Finite(h.bounds);
+  e.shapeVersion = version;
+}
+
+// The collider's shape from its transform as it is now (`size`: the collider's size field, a
+// sphere's radius as x). When only the position changed since the last time, the kept shape is
+// moved there.
+void PhysicsWorldImpl::Reshape(int s, ColliderEntry& e, const Collider& c, Vector3 size, std::uint64_t version) {
   const Transform& t = e.object->transform();
   Vector3 p, scale;
   Quaternion q;
@@ -381,14 +395,10 @@ void PhysicsWorldImpl::Reshape(int s, ColliderEntry& e, const Collider& c, std::
   } else {
     p = t.position(), q = t.rotation(), scale = t.lossyScale();
   }
-  const Vector3 size = c.kind() == ShapeKind::Sphere ? Vector3{static_cast<const SphereCollider&>(c).radius, 0, 0}
-                                                     : static_cast<const BoxCollider&>(c).size;
   Hot& h = hot_[s];
   Pose& pose = poses_[s];
   if (pose.known && q == pose.rotation && scale == pose.scale && c.center == e.center && size == e.size) {
-    const Vector3 centre = p + pose.offset;
-    h.bounds = {centre - pose.extent, centre + pose.extent};
-    if (h.turned) shapes_[s].MoveTo(centre);
+    MoveShape(s, e, p, version);
   } else {
     WorldShape shape;
     pose.offset = c.ShapeAt(p, q, scale, shape);
@@ -403,9 +413,9 @@ void PhysicsWorldImpl::Reshape(int s, ColliderEntry& e, const Collider& c, std::
     pose.known = true;
     e.center = c.center;
     e.size = size;
+    h.valid = Finite(h.bounds);
+    e.shapeVersion = version;
   }
-  h.valid = Finite(h.bounds);
-  e.shapeVersion = version;
 }
 
 void PhysicsWorldImpl::Gather() {
@@ -461,14 +471,9 @@ void PhysicsWorldImpl::Gather() {
       const Pose& pose = poses_[s];
       if (!fresh && fieldsSame && pose.known && !t.parent() && t.localRotation() == pose.rotation &&
           t.localScale() == pose.scale) {
-        // A root that only moved (the common case, inlined): what Reshape would do.
-        const Vector3 centre = t.localPosition() + pose.offset;
-        h.bounds = {centre - pose.extent, centre + pose.extent};
-        if (h.turned) shapes_[s].MoveTo(centre);
-        h.valid = Finite(h.bounds);
-        e.shapeVersion = version;
+        MoveShape(s, e, t.localPosition(), version);  // a root that only moved: the common case
       } else {
-        Reshape(s, e, c, version);
+        Reshape(s, e, c, size, version);
       }
     }
     h.cls = cls;

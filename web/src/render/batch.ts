@@ -5,10 +5,10 @@
 // flat on the ground (which cast no shadow) have a batch of their own. Each model keeps a row of
 // instances; each frame its members take them in view order, their matrices and colours written
 // only where they changed (what stands still sends nothing to the GPU), and the instances left
-// over are hidden (shown again when members come back). It grows (room for twice the instances or vertices) when it runs
-// out, and never shrinks. Needs WEBGL_multi_draw (without it three.js draws every instance on its
-// own: use flocks there); a model whose geometry does not fit the batch's (indexed, other
-// attributes) is turned down, for its flock to draw.
+// over are hidden (shown again when members come back). It grows (room for twice the instances
+// or vertices) when it runs out, and never shrinks. Needs WEBGL_multi_draw (without it three.js
+// draws every instance on its own: use flocks there); a model whose geometry does not fit the
+// batch's (indexed, other attributes) is turned down, for its flock to draw.
 //   const b = new Batch(scene);
 //   every frame: for each member: b.add(model, mesh.matrix, colour) || (its flock); then b.end();
 import * as THREE from 'three';
@@ -44,8 +44,8 @@ class Layer {
   private vertices = 0;
   private room = FIRST_VERTICES; // vertices
   private instances = 0;
-  private c = new THREE.Color();
-  private m = new THREE.Matrix4();
+  private readonly c = new THREE.Color();
+  private readonly m = new THREE.Matrix4();
 
   constructor(scene: THREE.Scene, material: THREE.Material, depth: THREE.Material, casts: boolean) {
     const m = this.mesh = new THREE.BatchedMesh(FIRST_INSTANCES, FIRST_VERTICES, FIRST_VERTICES, material);

@@ -20,12 +20,16 @@ let white: THREE.MeshLambertMaterial | null = null; // what every flock draws wi
 
 export class Flock {
   private mesh: THREE.InstancedMesh;
-  /** Members drawn in the last frame. */
-  count = 0;
+  private count = 0;
   private material = (white ??= new THREE.MeshLambertMaterial({ vertexColors: true, flatShading: true }));
 
   constructor(private scene: THREE.Scene, private model: Model) {
     this.mesh = this.make(FIRST_ROOM);
+  }
+
+  /** Members drawn in the last frame. */
+  get shown(): number {
+    return this.count;
   }
 
   begin(): void {

@@ -74,7 +74,7 @@ export class Meshes {
   /** For tests: renderers drawn in the last frame, by the batch, the flocks or meshes of their own. */
   get shown(): number {
     let n = this.batch?.shown ?? 0;
-    for (const f of this.flocks.values()) n += f.count;
+    for (const f of this.flocks.values()) n += f.shown;
     for (const d of this.drawn.values()) if (!d.inFlock && d.mesh.visible) n++;
     return n;
   }
