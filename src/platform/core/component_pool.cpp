@@ -1,8 +1,14 @@
 #include "platform/core/component_pool.h"
 
 #include <array>
+#include <cstdint>
 #include <new>
 #include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#define TARMAC_LARGE_PAGES 1
+#include <sys/mman.h>
+#endif
 
 namespace tarmac::ComponentPool {
 namespace {
@@ -22,6 +28,12 @@ constexpr bool kPooled = true;
 constexpr std::size_t kGrain = 16;  // what operator new guarantees, so every block keeps it
 constexpr std::size_t kLargest = 1024;
 constexpr std::size_t kChunkBytes = 256 * 1024;
+// A size class that has filled this many chunks is a big one (thousands of components): its
+// next chunks are 2 MB each, aligned and marked for the kernel's large pages, so that a pass
+// over all of them misses the address cache (TLB) 512 times less often. Small scenes never
+// get there and keep their small footprint.
+constexpr int kSmallChunks = 4;
+constexpr std::size_t kLargeChunkBytes = 2 * 1024 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -31,7 +43,39 @@ struct SizeClass {
   FreeBlock* free = nullptr;       // blocks given back, reused first
   unsigned char* next = nullptr;   // the current chunk's untouched rest, handed out in order
   unsigned char* end = nullptr;
+  int chunks = 0;                  // made for this class so far
 };
+
+#if TARMAC_LARGE_PAGES
+// 2 MB on a 2 MB boundary, straight from the kernel (a large page covers exactly that), with
+// the hint that it be backed by one large page. Null when the kernel has no room.
+unsigned char* LargeChunk() {
+  const std::size_t span = 2 * kLargeChunkBytes;
+  void* p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  const auto base = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t aligned = (base + kLargeChunkBytes - 1) & ~(kLargeChunkBytes - 1);
+  if (aligned > base) munmap(p, aligned - base);
+  if (aligned + kLargeChunkBytes < base + span) munmap(reinterpret_cast<void*>(aligned + kLargeChunkBytes), base + span - aligned - kLargeChunkBytes);
+  madvise(reinterpret_cast<void*>(aligned), kLargeChunkBytes, MADV_HUGEPAGE);  // a hint: failing is harmless
+  return reinterpret_cast<unsigned char*>(aligned);
+}
+#endif
+
+// The next chunk for a class that has made `made` of them; its size into `bytes`.
+unsigned char* NewChunk(int made, std::size_t& bytes) {
+#if TARMAC_LARGE_PAGES
+  if (made >= kSmallChunks) {
+    if (unsigned char* p = LargeChunk()) {
+      bytes = kLargeChunkBytes;
+      return p;
+    }
+  }
+#endif
+  (void)made;
+  bytes = kChunkBytes;
+  return static_cast<unsigned char*>(::operator new(kChunkBytes));
+}
 
 struct Pool {
   std::array<SizeClass, kLargest / kGrain + 1> classes{};
@@ -47,8 +91,9 @@ struct Pool {
     const std::size_t size = cls * kGrain;
     if (c.next == nullptr || static_cast<std::size_t>(c.end - c.next) < size) {
       // Pages of a chunk are touched only as its blocks are handed out.
-      c.next = static_cast<unsigned char*>(::operator new(kChunkBytes));
-      c.end = c.next + kChunkBytes;
+      std::size_t bytes = 0;
+      c.next = NewChunk(c.chunks++, bytes);
+      c.end = c.next + bytes;
       chunks.push_back(c.next);
     }
     void* b = c.next;

@@ -3,8 +3,9 @@
 // the tween step writing one field of each, walks few cache lines and pages) and making and
 // destroying them costs a list push and pop. Used only through Component's operator new and
 // delete; larger types and sanitizer builds (whose checks need each block on its own) take
-// the global heap. Chunks are kept for the process's life and their blocks reused. The
-// engine's thread only, like everything that creates components.
+// the global heap. Chunks are kept for the process's life and their blocks reused; a kind made
+// by the thousand gets 2 MB chunks on large pages (natively, on Linux). The engine's thread
+// only, like everything that creates components.
 //
 //   void* p = ComponentPool::Allocate(sizeof(Spinner));  // what `new Spinner` does
 //   ComponentPool::Free(p, sizeof(Spinner));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,13 @@ struct Pip : Component {
   TARMAC_COMPONENT(Pip)
   float value = 0;
   char unusual[600] = {};
+};
+
+// Another size of its own, made by the thousand.
+struct Crowd : Component {
+  TARMAC_COMPONENT(Crowd)
+  std::uint32_t mark = 0;
+  char unusual[700] = {};
 };
 
 struct Slab : Component {
@@ -52,6 +60,35 @@ TEST_F(ComponentPoolTest, ComponentsMadeTogetherLieTogetherAndTheirBlocksAreReus
   Pip& next = scene.CreateObject("next").AddComponent<Pip>();
   EXPECT_EQ(At(&next), At(gone));  // the freed block first
   EXPECT_EQ(ComponentPool::BlocksInUse(), inUse);
+}
+
+TEST_F(ComponentPoolTest, AKindMadeByTheThousandKeepsEveryBlockItsOwn) {
+  // Enough for the class to outgrow its first small chunks and move on to large ones.
+  if (!ComponentPool::Pooled()) GTEST_SKIP() << "sanitizer build: components take the global heap";
+  const std::size_t before = ComponentPool::BlocksInUse();
+  std::vector<Crowd*> crowd;
+  for (std::uint32_t i = 0; i < 6000; ++i) {
+    Crowd& c = scene.CreateObject("c").AddComponent<Crowd>();
+    c.mark = i;
+    c.unusual[699] = static_cast<char>(i);
+    crowd.push_back(&c);
+  }
+  EXPECT_EQ(ComponentPool::BlocksInUse(), before + crowd.size());
+  std::vector<std::uintptr_t> at;
+  for (std::uint32_t i = 0; i < crowd.size(); ++i) {
+    EXPECT_EQ(crowd[i]->mark, i);
+    EXPECT_EQ(crowd[i]->unusual[699], static_cast<char>(i));
+    EXPECT_EQ(At(crowd[i]) % 16, 0u);
+    at.push_back(At(crowd[i]));
+  }
+  std::sort(at.begin(), at.end());
+  for (std::size_t i = 1; i < at.size(); ++i) ASSERT_GE(at[i] - at[i - 1], sizeof(Crowd));
+  // Every block comes back, and the next ones reuse them.
+  for (Crowd* c : crowd) engine.Destroy(c->gameObject());
+  Run(1);
+  EXPECT_EQ(ComponentPool::BlocksInUse(), before);
+  Crowd& again = scene.CreateObject("again").AddComponent<Crowd>();
+  EXPECT_TRUE(std::binary_search(at.begin(), at.end(), At(&again)));
 }
 
 TEST_F(ComponentPoolTest, LargeAndOverAlignedComponentsWork) {
