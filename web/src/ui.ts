@@ -102,7 +102,18 @@ const changed3 = (k: number[], a: number, b: number, c: number) => {
 };
 const tenths = (px: number) => Math.round(px * 10);
 const inside = (x: number, y: number, r: number[]) => x >= r[0] && x <= r[0] + r[2] && y >= r[1] && y <= r[1] + r[3];
-const px = (t: number) => `${(t / 10).toFixed(1)}px`;
+// Lengths as CSS text, kept by their tenths of a pixel: an element that moves back and forth (a
+// coin punched as money comes in) takes the same few values again and again.
+const pxTexts = new Map<number, string>();
+const px = (t: number) => {
+  let text = pxTexts.get(t);
+  if (text === undefined) {
+    if (pxTexts.size >= 1024) pxTexts.clear();
+    text = `${(t / 10).toFixed(1)}px`;
+    pxTexts.set(t, text);
+  }
+  return text;
+};
 
 export class UiLayer {
   private nodes = new Map<number, Node>();

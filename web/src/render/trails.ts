@@ -101,7 +101,9 @@ class Columns {
     }
     // Shift back every later entry of the run that may sit in the hole.
     for (let j = (i + 1) & this.mask; this.keys[j] !== 0; j = (j + 1) & this.mask) {
-      const home = this.slot(this.keys[j]);
+      const key = this.keys[j];
+      // (the slot worked out here: a key read from the table and handed to a call is a new number on the heap)
+      const home = (Math.imul(key | 0, 0x9e3779b1) ^ ((key / 4294967296) | 0)) & this.mask;
       if (((j - home) & this.mask) >= ((j - i) & this.mask)) {
         this.keys[i] = this.keys[j];
         this.values[i] = this.values[j];
