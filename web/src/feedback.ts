@@ -37,12 +37,14 @@ interface ShownText {
   text: string;
   position: Vec3;
   seen: number;
+  gone: boolean; // left the view: kept under its id for when it comes back (popups come back from the game's pool)
 }
 
 export class Feedback {
   private units = new Map<number, Unit>();
   private texts = new Map<number, ShownText>();
   private spareTexts: ShownText[] = []; // (income popups come and go all the time)
+  private goneTexts = 0; // texts in the map that are gone
   private unlockGroups = new Map<number, number>(); // UI element id -> the last frame it was an unlock group
   private unlockShown = new Map<number, number>(); // a child of an unlock group -> the last frame it showed
   private balance: string | null = null;
@@ -78,13 +80,18 @@ export class Feedback {
     }
   };
   // A 3D text gone from the view: a stage's "LEVEL n" sign going away is that level opened (the club).
-  private readonly leave = (t: ShownText, id: number) => {
-    if (t.seen === this.frameNo) return;
-    this.texts.delete(id);
-    this.spareTexts.push(t);
+  private readonly leave = (t: ShownText) => {
+    if (t.seen === this.frameNo || t.gone) return;
+    t.gone = true;
+    this.goneTexts++;
     if (this.quiet || !LEVEL_SIGN.test(t.text)) return;
     this.unlock();
     this.renderer.burstAtPoint(t.position, true);
+  };
+  private readonly drop = (t: ShownText, id: number) => {
+    if (!t.gone) return;
+    this.texts.delete(id);
+    this.spareTexts.push(t);
   };
   private readonly stale = (seen: number, id: number, map: Map<number, number>) => {
     if (seen !== this.frameNo) map.delete(id);
@@ -136,10 +143,15 @@ export class Feedback {
     for (let i = 0; i < view.texts.length; i++) {
       const t = view.texts[i];
       let shown = this.texts.get(t.id);
-      if (!shown) {
-        shown = this.spareTexts.pop() ?? { text: '', position: [0, 0, 0], seen: 0 };
-        shown.text = '';
+      if (shown?.gone) {
+        this.goneTexts--;
+      } else if (!shown) {
+        shown = this.spareTexts.pop() ?? { text: '', position: [0, 0, 0], seen: 0, gone: false };
         this.texts.set(t.id, shown);
+      }
+      if (shown.gone) {
+        shown.gone = false;
+        shown.text = ''; // (as new: what it shows is news)
       }
       if (!quiet && shown.text !== t.text && t.text.charCodeAt(0) === PLUS) this.note('earn');
       shown.text = t.text;
@@ -149,6 +161,10 @@ export class Feedback {
       shown.seen = f;
     }
     this.texts.forEach(this.leave);
+    if (this.goneTexts > view.texts.length + 64) {
+      this.texts.forEach(this.drop);
+      this.goneTexts = 0;
+    }
     if (balance !== this.balance) {
       if (balance !== null && this.balance !== null && !quiet && grew(this.balance, balance)) this.note('earn');
       this.balance = balance;

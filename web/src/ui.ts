@@ -102,7 +102,18 @@ const changed3 = (k: number[], a: number, b: number, c: number) => {
 };
 const tenths = (px: number) => Math.round(px * 10);
 const inside = (x: number, y: number, r: number[]) => x >= r[0] && x <= r[0] + r[2] && y >= r[1] && y <= r[1] + r[3];
-const px = (t: number) => `${(t / 10).toFixed(1)}px`;
+// Lengths as CSS text, kept by their tenths of a pixel: an element that moves back and forth (a
+// coin punched as money comes in) takes the same few values again and again.
+const pxTexts = new Map<number, string>();
+const px = (t: number) => {
+  let text = pxTexts.get(t);
+  if (text === undefined) {
+    if (pxTexts.size >= 1024) pxTexts.clear();
+    text = `${(t / 10).toFixed(1)}px`;
+    pxTexts.set(t, text);
+  }
+  return text;
+};
 
 export class UiLayer {
   private nodes = new Map<number, Node>();
@@ -118,6 +129,10 @@ export class UiLayer {
   private labelled: Node[] = []; // the elements with a label in this frame: the first labelledCount
   private labelledCount = 0;
   private renamed = false; // elements came or went: every button's name is made again
+  // This frame's canvas scale and screen height, kept here for place and paint (a fraction handed
+  // to a call that is not inlined is a new number on the heap at every call).
+  private scale = 1;
+  private screenHeight = 0;
   private readonly sweep = (n: Node, id: number) => {
     if (n.seen !== this.frame) {
       n.el.remove();
@@ -148,7 +163,8 @@ export class UiLayer {
   update(view: View, screenHeight: number): void {
     const frame = ++this.frame;
     if (!this.started) this.started = view.time;
-    const s = view.canvas.scale;
+    this.scale = view.canvas.scale;
+    this.screenHeight = screenHeight;
     this.rootWidth = this.root.clientWidth;
     this.money = null;
     this.movedCount = this.labelledCount = 0;
@@ -192,8 +208,8 @@ export class UiLayer {
         this.rootCursor = n;
         this.rootCursorFrame = frame;
       }
-      this.place(n, u, parent?.view ?? undefined, s, screenHeight);
-      this.paint(n, u, s);
+      this.place(n, u, parent?.view ?? undefined);
+      this.paint(n, u);
       if (n.label) this.labelled[this.labelledCount++] = n;
       // The balance: the first text whose role says so.
       if (!this.money && u.text?.role === TextRole.Money) this.money = n;
@@ -291,7 +307,8 @@ export class UiLayer {
     for (let m: Node | undefined = n, depth = 0; m && depth < 64; m = this.nodes.get(m.parent), depth++) m.namesStale = true;
   }
 
-  private place(n: Node, u: UiElement, parent: UiElement | undefined, s: number, screenHeight: number) {
+  private place(n: Node, u: UiElement, parent: UiElement | undefined) {
+    const s = this.scale, screenHeight = this.screenHeight;
     // Pixels from the top left of the screen, then relative to the parent's box.
     let left = u.x * s, top = screenHeight - (u.y + u.height) * s;
     if (parent) {
@@ -328,7 +345,8 @@ export class UiLayer {
     }
   }
 
-  private paint(n: Node, u: UiElement, s: number) {
+  private paint(n: Node, u: UiElement) {
+    const s = this.scale;
     const el = n.el;
     if (n.name !== u.name) {
       n.name = u.name;

@@ -113,6 +113,8 @@ export interface View {
   screen: [number, number];
   canvas: { width: number; height: number; scale: number };
   camera: CameraView | null;
+  /** True when the camera is exactly as in the view read before this one (the binary form only). */
+  cameraStill: boolean;
   renderers: RendererView[];
   texts: TextView[];
   effects: EffectView[];
@@ -137,6 +139,7 @@ export function parseView(text: string): View {
     time: o.time,
     screen: [o.screen[0], o.screen[1]],
     canvas: { width: o.canvas[0], height: o.canvas[1], scale: o.canvas[2] },
+    cameraStill: false,
     camera: c && {
       id: c[0], position: v3(c, 1), rotation: q4(c, 4), fieldOfView: c[8], near: c[9], far: c[10],
       orthographic: c[11] === 1, orthographicSize: c[12], background: q4(c, 13),
@@ -197,8 +200,9 @@ export class ViewReader {
     images: [] as UiImage[], uiTexts: [] as UiText[] };
   private camera: CameraView = { id: 0, position: vec3(), rotation: vec4(), fieldOfView: 60, near: 0.3, far: 1000,
     orthographic: false, orthographicSize: 5, background: vec4() };
+  private cameraWords = new Uint32Array(CAMERA.words); // the camera as last read, word for word
   private view: View = { frame: 0, time: 0, screen: [0, 0], canvas: { width: 0, height: 0, scale: 1 }, camera: null,
-    renderers: [], texts: [], effects: [], animators: [], trails: [], ui: [] };
+    cameraStill: false, renderers: [], texts: [], effects: [], animators: [], trails: [], ui: [] };
 
   /** The view whose header is at word `at` of `w`. */
   read(w: Words, at: number): View {
@@ -220,6 +224,16 @@ export class ViewReader {
     v.canvas.scale = f32[at + HEADER.canvasScale];
     let p = at + HEADER.words;
     if (u32[at + HEADER.hasCamera]) {
+      // (compared here, where the code runs optimised: the drawing then skips what did not move)
+      const kept = this.cameraWords;
+      let still = v.camera !== null;
+      for (let k = 0; k < CAMERA.words; k++) {
+        if (kept[k] !== u32[p + k]) {
+          kept[k] = u32[p + k];
+          still = false;
+        }
+      }
+      v.cameraStill = still;
       const c = this.camera;
       c.id = this.id(p + CAMERA.id);
       this.v3(p + CAMERA.position, c.position);
@@ -233,6 +247,7 @@ export class ViewReader {
       v.camera = c;
     } else {
       v.camera = null;
+      v.cameraStill = false;
     }
     p += CAMERA.words;
     const pools = this.pools;

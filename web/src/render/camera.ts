@@ -1,6 +1,7 @@
 // The view's camera on three.js: a perspective or orthographic camera at the view's pose, field
 // of view and clip planes, sized to the drawing area; the background and the fog follow its
-// colour and far plane. Without a camera in the view, a default look at the origin.
+// colour and far plane. Without a camera in the view, a default look at the origin. A frame whose
+// camera is as before (the view says so) and whose drawing area kept its size touches nothing.
 import * as THREE from 'three';
 import type { CameraView } from '../view';
 import { setColor, toPos, toRot } from './convert';
@@ -10,10 +11,22 @@ export class ViewCamera {
   private ortho = new THREE.OrthographicCamera(-1, 1, 1, -1, 0.3, 1000);
   private c = new THREE.Color();
   private lens = [NaN, NaN, NaN, NaN]; // the projection's size (field of view or half height), aspect, near, far
+  private aspect = 1;
+  private resized = true; // the aspect changed since the last update
   /** The camera of the last update. */
   camera: THREE.PerspectiveCamera | THREE.OrthographicCamera = this.perspective;
 
-  update(c: CameraView | null, aspect: number, scene: THREE.Scene): void {
+  /** The drawing area's width over its height. */
+  resize(aspect: number): void {
+    this.aspect = aspect;
+    this.resized = true;
+  }
+
+  /** Follows the view's camera; `still`: the view's camera is as in the last update. False when nothing changed. */
+  update(c: CameraView | null, still: boolean, scene: THREE.Scene): boolean {
+    if (c && still && !this.resized && this.camera === (c.orthographic ? this.ortho : this.perspective)) return false;
+    this.resized = false;
+    const aspect = this.aspect;
     if (!c) {
       this.perspective.position.set(0, 30, 40);
       this.perspective.lookAt(0, 0, 0);
@@ -21,7 +34,7 @@ export class ViewCamera {
       this.perspective.updateProjectionMatrix();
       this.camera = this.perspective;
       this.lens[0] = NaN;
-      return;
+      return true;
     }
     setColor(c.background, this.c);
     (scene.background as THREE.Color).copy(this.c);
@@ -54,5 +67,6 @@ export class ViewCamera {
       cam.updateProjectionMatrix();
     }
     this.camera = cam;
+    return true;
   }
 }

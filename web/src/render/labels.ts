@@ -5,8 +5,10 @@
 // tall, tinted by the text's colour (three.js works, and makes garbage, for every draw call: a
 // sprite a label made a few kilobytes a frame). A label that leaves the view (an income popup
 // going back to its pool) lingers a moment, rising on and fading out, so that it never blinks
-// away; it then waits for the next new label (popups come and go all the time in a busy game:
-// they make nothing new).
+// away; it then stays under its id, for the same text object to take again (popups come and go
+// all the time in a busy game, and come back from the game's pool under their ids: a map that
+// dropped and added them again would make room for them again and again), until the gone ones
+// outnumber the shown ones.
 //   const l = new Labels(scene, renderer); every frame: l.update(view.texts, dt, camera.position)
 import * as THREE from 'three';
 import type { TextView } from '../view';
@@ -25,6 +27,7 @@ interface Label {
   slot: Slot | null;
   visible: boolean;
   depth: number; // squared distance to the camera, this frame
+  gone: boolean; // left the view and faded out: kept under its id for when it comes back
 }
 
 interface Slot {
@@ -97,21 +100,27 @@ export class Labels {
   private frame = 0;
   private tmp = new THREE.Vector3();
   private dt = 0;
+  private goneCount = 0; // labels in the map that are gone
   // A label not in this frame's view rises on and fades out, then goes.
-  private readonly linger = (l: Label, id: number) => {
-    if (l.seen === this.frame) return;
+  private readonly linger = (l: Label) => {
+    if (l.seen === this.frame || l.gone) return;
     const dt = this.dt;
     if (l.fading < 0) l.fading = 0;
     l.fading += dt;
     if (l.fading >= LINGER || !l.visible) {
       l.visible = false;
-      this.labels.delete(id);
-      this.spare.push(l);
+      l.gone = true;
+      this.goneCount++;
       return;
     }
     l.position.addScaledVector(l.velocity, dt);
     l.opacity *= Math.max(0, 1 - dt / (LINGER - l.fading + dt));
     if (l.slot) l.slot.used = this.frame;
+  };
+  private readonly drop = (l: Label, id: number) => {
+    if (!l.gone) return;
+    this.labels.delete(id);
+    this.spare.push(l);
   };
   private readonly gather = (l: Label) => {
     if (l.visible && l.slot) this.drawn[this.drawnCount++] = l;
@@ -151,7 +160,7 @@ export class Labels {
   }
 
   get count(): number {
-    return this.labels.size;
+    return this.labels.size - this.goneCount;
   }
 
   update(texts: TextView[], dt: number, camPos: THREE.Vector3): void {
@@ -159,15 +168,18 @@ export class Labels {
     for (let i = 0; i < texts.length; i++) {
       const tv = texts[i];
       let l = this.labels.get(tv.id);
-      if (!l) {
+      if (l?.gone) {
+        l.gone = false;
+        this.goneCount--;
+        renew(l);
+      } else if (!l) {
         l = this.spare.pop();
         if (l) {
-          l.seen = 0;
-          l.rgb = -1;
-          l.velocity.set(0, 0, 0);
+          l.gone = false;
+          renew(l);
         } else {
           l = { position: new THREE.Vector3(), seen: 0, velocity: new THREE.Vector3(), fading: -1, rgb: -1, colour: new THREE.Color(),
-            opacity: 1, width: 0, height: 0, slot: null, visible: false, depth: 0 };
+            opacity: 1, width: 0, height: 0, slot: null, visible: false, depth: 0, gone: false };
         }
         this.labels.set(tv.id, l);
       }
@@ -191,6 +203,10 @@ export class Labels {
     }
     this.dt = dt;
     this.labels.forEach(this.linger);
+    if (this.goneCount > texts.length + 64) {
+      this.labels.forEach(this.drop);
+      this.goneCount = 0;
+    }
     this.write(camPos);
   }
 
@@ -309,3 +325,10 @@ export class Labels {
 }
 
 const ATTRIBUTES = ['offset', 'size', 'uvRect', 'tint'];
+
+// A label taken again (its id came back, or a new one took it): it starts afresh.
+function renew(l: Label) {
+  l.seen = 0;
+  l.rgb = -1;
+  l.velocity.set(0, 0, 0);
+}

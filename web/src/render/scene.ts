@@ -16,7 +16,7 @@ import { Meshes } from './meshes';
 import { DrawOrder } from './order';
 import type { MotionKind } from './motion';
 import { Trails } from './trails';
-import { World, isDark } from './world';
+import { World } from './world';
 
 export class Renderer3D {
   readonly renderer: THREE.WebGLRenderer;
@@ -37,7 +37,7 @@ export class Renderer3D {
     this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
     this.world = new World(this.scene, this.renderer);
     this.disco = new Disco(this.scene);
-    this.trails = new Trails(this.scene);
+    this.trails = new Trails(this.scene, this.renderer);
     this.meshes = new Meshes(this.scene, this.disco, this.renderer.extensions.has('WEBGL_multi_draw'));
     this.labels = new Labels(this.scene, this.renderer);
     this.bursts = new Bursts(this.scene);
@@ -47,6 +47,7 @@ export class Renderer3D {
     this.width = Math.max(1, width);
     this.height = Math.max(1, height);
     this.renderer.setSize(this.width, this.height, false);
+    this.camera.resize(this.width / this.height);
   }
 
   /** Number of objects drawn in the last frame (renderers, labels, ribbons, bursts). */
@@ -65,14 +66,14 @@ export class Renderer3D {
   }
 
   draw(view: View, dt: number): void {
-    this.camera.update(view.camera, this.width / this.height, this.scene);
+    // (what follows the camera is worked out again only when it moved)
+    if (this.camera.update(view.camera, view.cameraStill, this.scene)) this.world.update(this.camera.camera, this.scene.background as THREE.Color);
     const cam = this.camera.camera;
-    const background = this.scene.background as THREE.Color;
-    this.world.update(cam, background);
-    this.disco.update(isDark(background), view.time);
-    this.meshes.update(view.renderers, view.animators, view.time, dt);
+    const time = view.time;
+    this.disco.update(this.world.dark, time);
+    this.meshes.update(view.renderers, view.animators, time, dt);
     this.labels.update(view.texts, dt, cam.position);
-    this.trails.update(view.trails, view.time, cam.position);
+    this.trails.update(view.trails, time, cam.position);
     this.bursts.update(view.effects, dt, cam.position);
     this.order.keep(this.renderer, this.scene);
     this.renderer.render(this.scene, cam);

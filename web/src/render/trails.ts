@@ -2,12 +2,14 @@
 // positions itself (the view carries only the head): every trail has a column of a float texture,
 // one texel per point (x, y, z and when it was laid), SLOTS points in a ring shared by all trails
 // that moves on every SAMPLE seconds; the newest point follows the head until the ring moves on.
-// A frame writes one row of that texture (the newest point of every trail), and the texture of
-// the trails' looks (colour, width, life) only when one changed; the vertex shader builds each ribbon segment from its two points, facing the camera, narrowing and
-// fading with age. All trails are one instanced draw call, and nothing is built again on the CPU.
+// A frame writes one row of that texture (the newest point of every trail), copied in on its own
+// (renderer.copyTextureToTexture from a one-row texture over that row's texels: three.js's
+// upload of a changed texture builds a cache key and more for every upload), and the texture of
+// the trails' looks (colour, width, life) only when one changed; the vertex shader builds each
+// ribbon segment from its two points, facing the camera, narrowing and fading with age. All
+// trails are one instanced draw call, and nothing is built again on the CPU.
 import * as THREE from 'three';
 import type { TrailView } from '../view';
-import { keepRanges } from './ranges';
 
 const SLOTS = 32; // points a trail keeps
 const SAMPLE = 1 / 30; // seconds between points
@@ -99,7 +101,9 @@ class Columns {
     }
     // Shift back every later entry of the run that may sit in the hole.
     for (let j = (i + 1) & this.mask; this.keys[j] !== 0; j = (j + 1) & this.mask) {
-      const home = this.slot(this.keys[j]);
+      const key = this.keys[j];
+      // (the slot worked out here: a key read from the table and handed to a call is a new number on the heap)
+      const home = (Math.imul(key | 0, 0x9e3779b1) ^ ((key / 4294967296) | 0)) & this.mask;
       if (((j - home) & this.mask) >= ((j - i) & this.mask)) {
         this.keys[i] = this.keys[j];
         this.values[i] = this.values[j];
@@ -139,13 +143,16 @@ export class Trails {
   private time = 0; // the last frame's game time
   private head = 0;
   private sample = -1; // the ring's sample number
-  private headRange = { start: 0, count: 0 }; // the one range of the points texture a frame writes
+  private rows: THREE.DataTexture[] = []; // by slot: a one-row texture over that row of the points' texels
+  private region = new THREE.Box2(new THREE.Vector2(0, 0), new THREE.Vector2(0, 1)); // the row's columns in use
+  private rowAt = new THREE.Vector2(); // where the row goes
+  private whole = true; // the points texture is sent whole (by three.js) before the next drawing
   private material: THREE.ShaderMaterial;
   private geometry = new THREE.InstancedBufferGeometry();
   private mesh: THREE.Mesh;
   private shown = 0;
 
-  constructor(scene: THREE.Scene) {
+  constructor(scene: THREE.Scene, private renderer: THREE.WebGLRenderer) {
     // One segment: two ends (x: 0 older, 1 newer) and two sides (y: -1, +1).
     const quad = new Float32Array([0, -1, 0, 1, -1, 0, 1, 1, 0, 0, -1, 0, 1, 1, 0, 0, 1, 0]);
     this.geometry.setAttribute('position', new THREE.BufferAttribute(quad, 3));
@@ -191,8 +198,6 @@ export class Trails {
     const looks = this.looks.image.data as Float32Array;
     const row = this.head * this.columns * 4;
     if (moved) for (let c = 0; c < this.used; c++) pts[row + c * 4 + 3] = DEAD;
-    // A frame whose row was not drawn (nothing shown) leaves its range waiting: send it all then.
-    whole ||= this.points.updateRanges.length > 0;
     // (one trail a call: after a deoptimisation, the small method is quick to be optimised again,
     // where this loop, run once a frame, would make numbers on the heap for a while)
     for (let i = 0; i < n; i++) this.take(trails[i], row);
@@ -209,14 +214,15 @@ export class Trails {
         this.free[this.freeCount++] = c;
       }
     }
-    if (whole) {
-      this.points.clearUpdateRanges();
-    } else {
-      this.headRange.start = row;
-      this.headRange.count = this.used * 4;
-      this.points.updateRanges.push(this.headRange);
+    if (whole || this.whole) {
+      // (three.js sends it when it next draws it, and the next frames copy their rows in)
+      this.points.needsUpdate = true;
+      this.whole = false;
+    } else if (this.used > 0) {
+      this.region.max.x = this.used;
+      this.rowAt.y = this.head;
+      this.renderer.copyTextureToTexture(this.rows[this.head], this.points, this.region, this.rowAt);
     }
-    this.points.needsUpdate = true;
     const u = this.material.uniforms;
     u.now.value = time;
     u.head.value = this.head;
@@ -304,7 +310,11 @@ export class Trails {
     this.free = free;
     this.columns = columns;
     this.points = new THREE.DataTexture(points, columns, SLOTS, THREE.RGBAFormat, THREE.FloatType);
-    keepRanges(this.points);
+    // (never drawn themselves: only copied from, so three.js never makes textures of them)
+    for (let s = 0; s < SLOTS; s++) {
+      this.rows[s] = new THREE.DataTexture(points.subarray(s * columns * 4, (s + 1) * columns * 4), columns, 1, THREE.RGBAFormat, THREE.FloatType);
+    }
+    this.whole = true;
     this.looks = new THREE.DataTexture(looks, columns, 2, THREE.RGBAFormat, THREE.FloatType);
     this.points.needsUpdate = true;
     this.looks.needsUpdate = true;

@@ -15,7 +15,8 @@ export class World {
   private sky: THREE.HemisphereLight;
   private ground: THREE.Mesh;
   private groundMaterial: THREE.MeshLambertMaterial;
-  private dark = false;
+  /** The background is dark (an indoor scene), as of the last update. */
+  dark = false;
   private tmp = new THREE.Vector3();
   private look = new THREE.Vector3();
   private reach = NaN; // the shadows' reach last worked out
