@@ -16,7 +16,10 @@ describe('screens', () => {
     const { page, context, errors } = await openGame(env.browser, env.server.url, '?scene=airport', { device: PHONE });
     await waitGame(page, 1.5);
     await shot(page, 'screen-airport-start');
-    // The start's plane, on the ground in the middle of the screen, reads at a glance.
+    // The start's plane, on the ground in the middle of the screen, reads at a glance. It lands
+    // in game time: played there fast, with no taps, so that a slow machine does not wait on it.
+    await fastPlay(page, 60, { order: [], until: (view) => view.renderers.some((r) => r.role === 1 && r.position[1] <= 1) });
+    await page.evaluate(() => delete window.__tarmac.bot); // the bot starts afresh below
     const size = await page.waitForFunction(
       (role) => {
         const t = window.__tarmac;
