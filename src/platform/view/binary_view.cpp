@@ -1,5 +1,6 @@
 #include "platform/view/binary_view.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -24,6 +25,36 @@ std::uint32_t Bits(float v) {
   std::memcpy(&b, &v, 4);
   return b;
 }
+
+// A section's words as the scan writes them: appending is a store and a bump of the end,
+// with a check for room that fails only while the buffer grows to its frame's size (it keeps
+// its room from frame to frame).
+class WordBuffer {
+ public:
+  WordBuffer() = default;
+  WordBuffer(const WordBuffer&) = delete;
+  WordBuffer& operator=(const WordBuffer&) = delete;
+
+  void clear() { size_ = 0; }
+  std::size_t size() const { return size_; }
+  const std::uint32_t* begin() const { return words_.data(); }
+  const std::uint32_t* end() const { return words_.data() + size_; }
+
+  // Room for `n` more words; the returned words are written by the caller.
+  [[gnu::always_inline]] std::uint32_t* Extend(std::size_t n) {
+    if (size_ + n > words_.size()) [[unlikely]]
+      Grow(n);
+    std::uint32_t* at = words_.data() + size_;
+    size_ += n;
+    return at;
+  }
+  [[gnu::always_inline]] void push_back(std::uint32_t v) { *Extend(1) = v; }
+
+ private:
+  [[gnu::noinline]] void Grow(std::size_t n) { words_.resize(std::max<std::size_t>(2 * words_.size(), size_ + n + 64)); }
+  std::vector<std::uint32_t> words_;
+  std::size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -110,7 +141,7 @@ class BinaryViewWriter::Strings {
 struct BinaryViewWriter::Sections {
   explicit Sections(Strings& s) : strings(s) {}
   Strings& strings;
-  std::vector<std::uint32_t> camera, renderers, texts, effects, animators, trails, ui;
+  WordBuffer camera, renderers, texts, effects, animators, trails, ui;
   std::uint32_t counts[6] = {};
   bool hasCamera = false;
 
@@ -120,19 +151,27 @@ struct BinaryViewWriter::Sections {
     hasCamera = false;
   }
 
-  void PutU32(std::vector<std::uint32_t>& o, std::uint32_t v) { o.push_back(v); }
-  void PutBool(std::vector<std::uint32_t>& o, bool v) { o.push_back(v ? 1 : 0); }
-  void PutF32(std::vector<std::uint32_t>& o, float v) { o.push_back(Bits(v)); }
-  void PutStr(std::vector<std::uint32_t>& o, std::string_view v) { o.push_back(strings.IdOf(v)); }
-  void PutId(std::vector<std::uint32_t>& o, std::uint64_t v) {
-    o.push_back(static_cast<std::uint32_t>(v));
-    o.push_back(static_cast<std::uint32_t>(v >> 32));
+  static void PutU32(WordBuffer& o, std::uint32_t v) { o.push_back(v); }
+  static void PutBool(WordBuffer& o, bool v) { o.push_back(v ? 1 : 0); }
+  static void PutF32(WordBuffer& o, float v) { o.push_back(Bits(v)); }
+  void PutStr(WordBuffer& o, std::string_view v) { o.push_back(strings.IdOf(v)); }
+  static void PutId(WordBuffer& o, std::uint64_t v) {
+    std::uint32_t* w = o.Extend(2);
+    w[0] = static_cast<std::uint32_t>(v);
+    w[1] = static_cast<std::uint32_t>(v >> 32);
   }
-  void PutVec3(std::vector<std::uint32_t>& o, Vector3 v) { o.insert(o.end(), {Bits(v.x), Bits(v.y), Bits(v.z)}); }
-  void PutQuat(std::vector<std::uint32_t>& o, Quaternion q) {
-    o.insert(o.end(), {Bits(q.x), Bits(q.y), Bits(q.z), Bits(q.w)});
+  static void PutVec3(WordBuffer& o, Vector3 v) {
+    std::uint32_t* w = o.Extend(3);
+    w[0] = Bits(v.x), w[1] = Bits(v.y), w[2] = Bits(v.z);
   }
-  void PutColor(std::vector<std::uint32_t>& o, Color c) { o.insert(o.end(), {Bits(c.r), Bits(c.g), Bits(c.b), Bits(c.a)}); }
+  static void PutQuat(WordBuffer& o, Quaternion q) {
+    std::uint32_t* w = o.Extend(4);
+    w[0] = Bits(q.x), w[1] = Bits(q.y), w[2] = Bits(q.z), w[3] = Bits(q.w);
+  }
+  static void PutColor(WordBuffer& o, Color c) {
+    std::uint32_t* w = o.Extend(4);
+    w[0] = Bits(c.r), w[1] = Bits(c.g), w[2] = Bits(c.b), w[3] = Bits(c.a);
+  }
 
 #define TARMAC_VIEW_PUT(name, type, value, doc) Put##type(o, value);
   void Camera(const CameraView& x) {

@@ -49,7 +49,7 @@ class ViewScan {
     }
     const UiFrame canvas = CanvasFrame(engine.ui().size());
     for (auto& scene : engine.scenes())
-      for (auto& root : scene->roots()) Visit(*root, canvas, 0, sink);
+      for (auto& root : scene->roots()) Visit(*root, canvas, 0, 0, sink);
   }
 
  private:
@@ -91,9 +91,24 @@ class ViewScan {
     return nullptr;
   }
 
+  // `inherited`: the id of the nearest active animator above `o` (0 for none), handed down so
+  // that no renderer looks up its parents.
   template <class Sink>
-  void Visit(const SceneObject& o, const UiFrame& parentFrame, std::uint64_t uiParent, Sink& sink) {
+  void Visit(const SceneObject& o, const UiFrame& parentFrame, std::uint64_t uiParent, std::uint64_t inherited,
+             Sink& sink) {
     if (!o.activeInHierarchy()) return;
+    // The animator that moves this object's renderers: its own, else the nearest one above.
+    // Found on first need (a renderer here, or children to hand it to).
+    std::uint64_t animator = 0;
+    bool animatorKnown = false;
+    auto animatorHere = [&] {
+      if (!animatorKnown) {
+        const Animator* a = ActiveAnimator(o);
+        animator = a ? a->InstanceId() : inherited;
+        animatorKnown = true;
+      }
+      return animator;
+    };
     // One pass over the components, told apart by their kinds.
     bool ui = false;
     Image* image = nullptr;
@@ -113,8 +128,7 @@ class ViewScan {
         if (m) item.material = m->name();
         item.transform = WorldOf(o);
         item.color = r->color();
-        for (const SceneObject* p = &o; p && !item.animator; p = p->parent())
-          if (Animator* a = ActiveAnimator(*p)) item.animator = a->InstanceId();
+        item.animator = animatorHere();
         item.role = r->role;
         item.level = r->level;
         sink.Renderer(item);
@@ -194,7 +208,9 @@ class ViewScan {
       sink.Ui(u);
       childParent = o.InstanceId();
     }
-    for (auto& ch : o.children()) Visit(*ch, frame, childParent, sink);
+    if (o.children().empty()) return;
+    const std::uint64_t handed = animatorHere();
+    for (auto& ch : o.children()) Visit(*ch, frame, childParent, handed, sink);
   }
 
   // `word` is one of the space-separated words of `list`.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "platform/render/animator.h"
 #include "platform/ui/button.h"
 #include "platform/render/camera.h"
@@ -138,6 +142,29 @@ TEST_F(ViewTest, AHeadlessReaderSeesEveryActiveElement) {
   EXPECT_EQ(ui[1][10], "Price");
   EXPECT_EQ(ui[2][6][5], 1) << "filled";
   EXPECT_NEAR(ui[2][6][7].AsDouble(), 0.3, 1e-6);
+}
+
+TEST_F(ViewTest, ARendererIsDrivenByTheNearestActiveAnimatorOnItsObjectOrAbove) {
+  // rig (animator) > arm (a disabled animator) > hand (renderer) > finger (renderer, and an
+  // animator of its own after it); a second root without any.
+  SceneObject& rig = scene.CreateObject("rig");
+  const std::uint64_t rigAnimator = rig.AddComponent<Animator>().InstanceId();
+  SceneObject& arm = scene.CreateObject("arm", &rig);
+  arm.AddComponent<Animator>().SetEnabled(false);
+  SceneObject& hand = scene.CreateObject("hand", &arm);
+  hand.AddComponent<Renderer>().mesh = "Hand";
+  SceneObject& finger = scene.CreateObject("finger", &hand);
+  finger.AddComponent<Renderer>().mesh = "Finger";
+  const std::uint64_t fingerAnimator = finger.AddComponent<Animator>().InstanceId();
+  SceneObject& loose = scene.CreateObject("loose");
+  scene.CreateObject("leaf", &loose).AddComponent<Renderer>().mesh = "Leaf";
+  Run(1);
+  std::map<std::string, std::int64_t> driver;
+  for (const Json& r : Export()["renderers"].Items()) driver[r[1].AsString()] = r[17].AsInt();
+  EXPECT_EQ(driver["Hand"], static_cast<std::int64_t>(rigAnimator)) << "past the disabled one";
+  EXPECT_EQ(driver["Finger"], static_cast<std::int64_t>(fingerAnimator)) << "its own, listed after the renderer";
+  EXPECT_EQ(driver["Leaf"], 0);
+  EXPECT_EQ(driver["Customer"], static_cast<std::int64_t>(dancer->GetComponent<Animator>()->InstanceId()));
 }
 
 TEST_F(ViewTest, AButtonNamesTheOperationsItsClickIsBoundTo) {
