@@ -78,7 +78,7 @@ TEST_F(ComponentPoolTest, AKindMadeByTheThousandKeepsEveryBlockItsOwn) {
   for (std::uint32_t i = 0; i < crowd.size(); ++i) {
     EXPECT_EQ(crowd[i]->mark, i);
     EXPECT_EQ(crowd[i]->unusual[699], static_cast<char>(i));
-    EXPECT_EQ(At(crowd[i]) % 16, 0u);
+    EXPECT_EQ(At(crowd[i]) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u);  // as the global operator new gives
     at.push_back(At(crowd[i]));
   }
   std::sort(at.begin(), at.end());
