@@ -1,6 +1,7 @@
 // The tween step's cost in the wasm build, under node: the workloads of tween_bench.cpp
 // without Google Benchmark. Prints the median time of one tick in microseconds; with --json,
-// only the three figures of the benchmark summary (100k tweens) as one JSON object.
+// only the three figures of the benchmark summary (100k tweens) as one JSON object, each the
+// median of five rounds that take turns.
 //   node build/wasm/bench/wasm/tween_bench_wasm.js [--json]
 #include <algorithm>
 #include <chrono>
@@ -29,14 +30,27 @@ double MedianMicros(TweenLoad load, int count, int ticks) {
   return us[ticks / 2];
 }
 
+double Median(std::vector<double> xs) {
+  std::nth_element(xs.begin(), xs.begin() + xs.size() / 2, xs.end());
+  return xs[xs.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--json") == 0) {
-    const double reference = MedianMicros(TweenLoad::PlainFloats, 100000, 300);
-    const double oneOwner = MedianMicros(TweenLoad::FloatPacked, 100000, 300);
-    const double owners = MedianMicros(TweenLoad::FloatField, 100000, 300);
-    std::printf("{\"reference_us\": %.1f, \"one_owner_us\": %.1f, \"owners_us\": %.1f}\n", reference, oneOwner, owners);
+    // Rounds of the three workloads one after another, each figure the median of its rounds: a
+    // burst of other work on a shared machine then spoils one round of one workload, not the
+    // figure (and the first round also takes the code's first, slower compilation).
+    constexpr int kRounds = 5, kTicks = 100;
+    std::vector<double> reference, oneOwner, owners;
+    for (int r = 0; r < kRounds; ++r) {
+      reference.push_back(MedianMicros(TweenLoad::PlainFloats, 100000, kTicks));
+      oneOwner.push_back(MedianMicros(TweenLoad::FloatPacked, 100000, kTicks));
+      owners.push_back(MedianMicros(TweenLoad::FloatField, 100000, kTicks));
+    }
+    std::printf("{\"reference_us\": %.1f, \"one_owner_us\": %.1f, \"owners_us\": %.1f}\n", Median(reference),
+                Median(oneOwner), Median(owners));
     return 0;
   }
   std::printf("%-28s %8s %14s\n", "tweens", "count", "median us/tick");
