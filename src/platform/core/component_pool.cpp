@@ -25,7 +25,7 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
-constexpr std::size_t kGrain = 16;  // what operator new guarantees, so every block keeps it
+constexpr std::size_t kGrain = 16;  // a multiple of what operator new guarantees, so every block keeps it
 constexpr std::size_t kLargest = 1024;
 constexpr std::size_t kChunkBytes = 256 * 1024;
 // A size class that has filled this many chunks is a big one (thousands of components): its
@@ -56,7 +56,8 @@ unsigned char* LargeChunk() {
   const auto base = reinterpret_cast<std::uintptr_t>(p);
   const std::uintptr_t aligned = (base + kLargeChunkBytes - 1) & ~(kLargeChunkBytes - 1);
   if (aligned > base) munmap(p, aligned - base);
-  if (aligned + kLargeChunkBytes < base + span) munmap(reinterpret_cast<void*>(aligned + kLargeChunkBytes), base + span - aligned - kLargeChunkBytes);
+  const std::uintptr_t tail = aligned + kLargeChunkBytes;
+  if (tail < base + span) munmap(reinterpret_cast<void*>(tail), base + span - tail);
   madvise(reinterpret_cast<void*>(aligned), kLargeChunkBytes, MADV_HUGEPAGE);  // a hint: failing is harmless
   return reinterpret_cast<unsigned char*>(aligned);
 }
@@ -90,7 +91,8 @@ struct Pool {
     }
     const std::size_t size = cls * kGrain;
     if (c.next == nullptr || static_cast<std::size_t>(c.end - c.next) < size) {
-      // Pages of a chunk are touched only as its blocks are handed out.
+      // Pages of a chunk are touched only as its blocks are handed out (a large chunk's one
+      // page with its first block).
       std::size_t bytes = 0;
       c.next = NewChunk(c.chunks++, bytes);
       c.end = c.next + bytes;
