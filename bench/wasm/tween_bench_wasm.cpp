@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/tween/tween_workload.h"
@@ -14,6 +15,11 @@
 using namespace tarmac::bench;
 
 namespace {
+
+double Median(std::vector<double> xs) {
+  std::nth_element(xs.begin(), xs.begin() + xs.size() / 2, xs.end());
+  return xs[xs.size() / 2];
+}
 
 double MedianMicros(TweenLoad load, int count, int ticks) {
   TweenWorkload work(load, count);
@@ -26,13 +32,7 @@ double MedianMicros(TweenLoad load, int count, int ticks) {
     auto t1 = std::chrono::steady_clock::now();
     us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
   }
-  std::nth_element(us.begin(), us.begin() + ticks / 2, us.end());
-  return us[ticks / 2];
-}
-
-double Median(std::vector<double> xs) {
-  std::nth_element(xs.begin(), xs.begin() + xs.size() / 2, xs.end());
-  return xs[xs.size() / 2];
+  return Median(std::move(us));
 }
 
 }  // namespace
