@@ -5,14 +5,17 @@
 // flat on the ground (which cast no shadow) have a batch of their own. Each model keeps a row of
 // instances; each frame its members take them in view order, their matrices and colours written
 // only where they changed (what stands still sends nothing to the GPU), and the instances left
-// over are hidden (shown again when members come back). It grows (room for twice the instances
+// over are hidden (shown again when members come back). The matrices are written into the batch's
+// texture in place and only the rows that changed are sent (rows.ts): three.js would send the
+// whole texture, and make garbage, on every frame that any member moved. It grows (room for twice the instances
 // or vertices) when it runs out, and never shrinks. Needs WEBGL_multi_draw (without it three.js
 // draws every instance on its own: use flocks there); a model whose geometry does not fit the
 // batch's (indexed, other attributes) is turned down, for its flock to draw.
-//   const b = new Batch(scene);
+//   const b = new Batch(scene, renderer);
 //   every frame: for each member: b.add(model, mesh.matrix, colour) || (its flock); then b.end();
 import * as THREE from 'three';
 import type { Model } from './models';
+import { sendRows } from './rows';
 
 const FIRST_INSTANCES = 256;
 const FIRST_VERTICES = 1 << 16;
@@ -31,6 +34,12 @@ export function batchable(g: THREE.BufferGeometry): boolean {
   return true;
 }
 
+// The batch's own texture of instance matrices (16 floats an instance, in rows of the texture's
+// width), which three.js keeps to itself.
+type Matrices = { _matricesTexture?: THREE.DataTexture };
+
+const NONE = 1 << 30;
+
 interface Row {
   geometryId: number;
   ids: number[]; // its instances, in the order members take them
@@ -46,8 +55,11 @@ class Layer {
   private instances = 0;
   private readonly c = new THREE.Color();
   private readonly m = new THREE.Matrix4();
+  // The lowest and highest instance whose matrix changed since the texture was last sent.
+  private low = NONE;
+  private high = -1;
 
-  constructor(scene: THREE.Scene, material: THREE.Material, depth: THREE.Material, casts: boolean) {
+  constructor(scene: THREE.Scene, private renderer: THREE.WebGLRenderer, material: THREE.Material, depth: THREE.Material, casts: boolean) {
     const m = this.mesh = new THREE.BatchedMesh(FIRST_INSTANCES, FIRST_VERTICES, FIRST_VERTICES, material);
     m.perObjectFrustumCulled = false; // (draws all; culling would redo the draw list every frame)
     m.sortObjects = false; // (opaque: the depth test sorts them)
@@ -85,13 +97,27 @@ class Layer {
     const id = row.ids[row.used];
     if (row.used >= row.shown) m.setVisibleAt(id, true);
     row.used++;
-    // Written (and the batch's texture sent again) only on a change: what stands still costs
+    // Written (and its rows of the texture sent) only on a change: what stands still costs
     // nothing to send. The texture holds 32-bit floats.
-    const e = matrix.elements, was = m.getMatrixAt(id, this.m).elements;
-    for (let k = 0; k < 16; k++) {
-      if (was[k] !== Math.fround(e[k])) {
-        m.setMatrixAt(id, matrix);
-        break;
+    const e = matrix.elements;
+    const texture = (m as unknown as Matrices)._matricesTexture;
+    if (texture === undefined) {
+      // (a three.js that keeps it otherwise: through its own calls, the whole texture sent)
+      const was = m.getMatrixAt(id, this.m).elements;
+      for (let k = 0; k < 16; k++) {
+        if (was[k] !== Math.fround(e[k])) {
+          m.setMatrixAt(id, matrix);
+          break;
+        }
+      }
+    } else {
+      const data = texture.image.data as Float32Array, at = id * 16;
+      let k = 0;
+      while (k < 16 && data[at + k] === Math.fround(e[k])) k++;
+      if (k < 16) {
+        for (; k < 16; k++) data[at + k] = e[k];
+        if (id < this.low) this.low = id;
+        if (id > this.high) this.high = id;
       }
     }
     const c = m.getColorAt(id, this.c);
@@ -117,6 +143,19 @@ class Layer {
       row.used = 0;
     }
     m.visible = any;
+    this.send();
+  }
+
+  // The rows of the matrices' texture that changed, or the whole texture (by three.js) when it
+  // does not hold the texture as it stands (new, or grown).
+  private send(): void {
+    if (this.high < 0) return;
+    const texture = (this.mesh as unknown as Matrices)._matricesTexture!;
+    const perRow = texture.image.width >> 2; // instances a row (the width is a multiple of 4)
+    const first = (this.low - (this.low % perRow)) / perRow, last = (this.high - (this.high % perRow)) / perRow;
+    if (!sendRows(this.renderer, texture, first, last - first + 1)) texture.needsUpdate = true;
+    this.low = NONE;
+    this.high = -1;
   }
 }
 
@@ -127,7 +166,7 @@ export class Batch {
   private flat: Layer | null = null; // models flat on the ground
   private rows = new Map<Model, Row | null>(); // null: the model is not batched
 
-  constructor(private scene: THREE.Scene) {}
+  constructor(private scene: THREE.Scene, private renderer: THREE.WebGLRenderer) {}
 
   /** A member of `model` drawn with this world matrix and colour (linear); false if the model is not batched. */
   add(model: Model, matrix: THREE.Matrix4, colour: THREE.Color): boolean {
@@ -152,7 +191,7 @@ export class Batch {
   }
 
   private layer(flat: boolean): Layer {
-    if (flat) return (this.flat ??= new Layer(this.scene, this.material, this.depth, false));
-    return (this.standing ??= new Layer(this.scene, this.material, this.depth, true));
+    if (flat) return (this.flat ??= new Layer(this.scene, this.renderer, this.material, this.depth, false));
+    return (this.standing ??= new Layer(this.scene, this.renderer, this.material, this.depth, true));
   }
 }

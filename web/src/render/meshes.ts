@@ -63,8 +63,8 @@ export class Meshes {
   private batch: Batch | null;
 
   /** `batching`: draw the opaque renderers in one batch (batch.ts) where it takes them. */
-  constructor(private scene: THREE.Scene, private disco: Disco, batching: boolean) {
-    this.batch = batching ? new Batch(scene) : null;
+  constructor(private scene: THREE.Scene, private disco: Disco, renderer: THREE.WebGLRenderer, batching: boolean) {
+    this.batch = batching ? new Batch(scene, renderer) : null;
   }
 
   get count(): number {

@@ -38,7 +38,7 @@ export class Renderer3D {
     this.world = new World(this.scene, this.renderer);
     this.disco = new Disco(this.scene);
     this.trails = new Trails(this.scene, this.renderer);
-    this.meshes = new Meshes(this.scene, this.disco, this.renderer.extensions.has('WEBGL_multi_draw'));
+    this.meshes = new Meshes(this.scene, this.disco, this.renderer, this.renderer.extensions.has('WEBGL_multi_draw'));
     this.labels = new Labels(this.scene, this.renderer);
     this.bursts = new Bursts(this.scene);
   }
