@@ -226,6 +226,11 @@ export class Trails {
     return this.shown;
   }
 
+  /** For tests: the one mesh that draws every ribbon. */
+  get drawing(): THREE.Object3D {
+    return this.mesh;
+  }
+
   update(trails: TrailView[], time: number, camPos: THREE.Vector3): void {
     this.frame++;
     // Game time that went back (a scene started again) starts every ribbon afresh.
