@@ -35,6 +35,28 @@ test('the showcase draws every kind of element without console errors', async ()
   await context.close();
 });
 
+test('a trail is drawn as a ribbon of its colour behind what leaves it', async () => {
+  const { page, context, errors } = await openGame(env.browser, env.server.url, '?fixture=showcase');
+  await waitGame(page, 0.4); // the ball on its way up, its trail behind it
+  const drawn = await page.evaluate(() => {
+    const { width, height, pixels } = window.__tarmac.renderer.trailsAlone();
+    const bg = [pixels[0], pixels[1], pixels[2]]; // a bottom corner: only the background
+    const orange = [0xf9, 0x73, 0x16]; // the trail's colour (#f97316)
+    let covered = 0, closest = 255;
+    for (let p = 0; p < width * height * 4; p += 4) {
+      const off = (c) => Math.max(...[0, 1, 2].map((k) => Math.abs(pixels[p + k] - c[k])));
+      if (off(bg) <= 8) continue;
+      covered++;
+      closest = Math.min(closest, off(orange));
+    }
+    return { covered, closest };
+  });
+  assert.ok(drawn.covered >= 30, `pixels the ribbon covers: ${drawn.covered}`);
+  assert.ok(drawn.closest <= 40, `its newest end in the trail's colour (off by ${drawn.closest} at best)`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('a click runs the operation the button is bound to; a disabled button does nothing', async () => {
   const { page, context, errors } = await openGame(env.browser, env.server.url, '?fixture=showcase', { device: PHONE });
   const plays = () => page.evaluate(() => window.__tarmac.lastView().effects.find((e) => e.effect === 'Merge').playCount);

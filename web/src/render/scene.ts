@@ -60,6 +60,21 @@ export class Renderer3D {
     return this.meshes.shown;
   }
 
+  /**
+   * For tests: the last frame's trails drawn again alone, over the background; the drawing
+   * buffer's pixels (RGBA, the bottom row first). The next frame draws everything again.
+   */
+  trailsAlone(): { width: number; height: number; pixels: Uint8Array } {
+    const kids = this.scene.children, shown = kids.map((c) => c.visible), mesh = this.trails.drawing;
+    for (const c of kids) if (c !== mesh) c.visible = false;
+    this.renderer.render(this.scene, this.camera.camera);
+    const gl = this.renderer.getContext(), width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
+    const pixels = new Uint8Array(width * height * 4);
+    gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    kids.forEach((c, i) => (c.visible = shown[i]));
+    return { width, height, pixels };
+  }
+
   /** The three.js camera of the last frame (for tests that measure what the screen shows). */
   get viewCamera(): THREE.Camera {
     return this.camera.camera;

@@ -4,18 +4,26 @@
 // that moves on every SAMPLE seconds; the newest point follows the head until the ring moves on.
 // A frame writes one row of that texture (the newest point of every trail), copied in on its own
 // (renderer.copyTextureToTexture from a one-row texture over that row's texels: three.js's
-// upload of a changed texture builds a cache key and more for every upload), and the texture of
-// the trails' looks (colour, width, life) only when one changed; the vertex shader builds each
-// ribbon segment from its two points, facing the camera, narrowing and fading with age. All
-// trails are one instanced draw call, and nothing is built again on the CPU.
+// upload of a changed texture builds a cache key and more for every upload). What is drawn is the
+// draw list, a second float texture: the trails in the view with a point laid less than their life
+// ago, in column order, each with its column and look (colour, width, life, when it began), made
+// again and copied in the same way only when a trail joins or leaves it or a look changes. All
+// trails are one instanced draw call: an instance is GROUP trails of the list, each the segments
+// that the longest life among them can show, each segment an indexed quad (four corners, each
+// worked out once); the vertex shader reads a segment's two points (none for a segment past its
+// trail's life), builds it facing the camera, narrowing and fading with age. Nothing is built
+// again on the CPU.
 import * as THREE from 'three';
 import type { TrailView } from '../view';
 
 const SLOTS = 32; // points a trail keeps
-const SAMPLE = 1 / 30; // seconds between points
+const RATE = 30; // points a second
+const SAMPLE = 1 / RATE; // seconds between points
 const DEAD = -1e9; // the time of a point that is not there
 const FIRST_COLUMNS = 256;
 const RAW = 6; // numbers of a trail's look as the view gives it
+const LOOK = 8; // numbers of a trail's record in the draw list: column, width, life, when it began; colour
+const GROUP = 32; // trails of the draw list an instance draws
 
 // An sRGB channel in linear light, as three.js takes an sRGB colour in (inline: a call with
 // fractions to a function that is not inlined makes a number on the heap for each).
@@ -23,7 +31,9 @@ const linear = (c: number) => (c < 0.04045 ? c * 0.0773993808 : Math.pow(c * 0.9
 
 const vertexShader = /* glsl */ `
 uniform sampler2D points;   // column: a trail; row: a slot of the ring (x, y, z, time laid)
-uniform sampler2D looks;    // row 0: colour; row 1: width, life, shown, when it began
+uniform sampler2D list;     // column: a trail drawn; row 0: its column, width, life, when it began; row 1: colour
+uniform int count;          // trails in the draw list
+uniform int segs;           // segments drawn of each
 uniform float now;
 uniform int head;           // the ring's newest slot
 uniform vec3 eye;
@@ -31,28 +41,45 @@ varying vec4 vColor;
 
 void main() {
   const int slots = ${SLOTS};
-  int trail = gl_InstanceID / (slots - 1);
-  int back = gl_InstanceID - trail * (slots - 1);  // 0: the newest segment
-  vec4 newer = texelFetch(points, ivec2(trail, (head - back + 2 * slots) % slots), 0);
-  vec4 older = texelFetch(points, ivec2(trail, (head - back - 1 + 2 * slots) % slots), 0);
-  vec4 colour = texelFetch(looks, ivec2(trail, 0), 0);
-  vec4 look = texelFetch(looks, ivec2(trail, 1), 0);
-  float life = max(look.y, 0.05);
-  vec4 p = position.x < 0.5 ? older : newer;
-  float fade = clamp(1.0 - (now - p.w) / life, 0.0, 1.0);
-  float fadeOlder = 1.0 - (now - older.w) / life, fadeNewer = 1.0 - (now - newer.w) / life;
-  // Hidden: a trail not shown, a segment whose two ends are both gone, the ring's seam, or a point
-  // from before the trail began.
-  if (look.z < 0.5 || (fadeOlder <= 0.0 && fadeNewer <= 0.0) || older.w > newer.w || older.w < look.w) {
+  // The corner: its trail of the list, its segment (0: the newest), its end (x: 0 older, 1 newer)
+  // and side (y: -1, +1).
+  int quad = gl_VertexID >> 2, corner = gl_VertexID & 3;
+  int member = quad / segs;
+  int back = quad - member * segs;
+  int k = gl_InstanceID * ${GROUP} + member;
+  vec2 position = vec2(corner == 1 || corner == 2 ? 1.0 : 0.0, corner < 2 ? -1.0 : 1.0);
+  if (k >= count) {  // past the end of the list, in its last instance
     gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
     vColor = vec4(0.0);
     return;
   }
+  vec4 trail = texelFetch(list, ivec2(k, 0), 0);
+  float life = trail.z;
+  // Hidden: a segment older than the trail's life can make visible (see segments()), before its
+  // points are read; then a segment whose two ends are both gone, the ring's seam, or a point
+  // from before the trail began.
+  if (float(back) >= floor(life * ${RATE}.0) + 3.0) {
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    vColor = vec4(0.0);
+    return;
+  }
+  int column = int(trail.x);
+  vec4 newer = texelFetch(points, ivec2(column, (head - back + 2 * slots) % slots), 0);
+  vec4 older = texelFetch(points, ivec2(column, (head - back - 1 + 2 * slots) % slots), 0);
+  float fadeOlder = 1.0 - (now - older.w) / life, fadeNewer = 1.0 - (now - newer.w) / life;
+  if ((fadeOlder <= 0.0 && fadeNewer <= 0.0) || older.w > newer.w || older.w < trail.w) {
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    vColor = vec4(0.0);
+    return;
+  }
+  vec4 p = position.x < 0.5 ? older : newer;
+  float fade = clamp(1.0 - (now - p.w) / life, 0.0, 1.0);
   vec3 dir = newer.xyz - older.xyz;
   vec3 side = cross(dir, eye - p.xyz);
   float len = length(side);
   side = len > 1e-6 ? side / len : vec3(0.0);
-  side *= look.x * 0.5 * (0.25 + 0.75 * fade);
+  side *= trail.y * 0.5 * (0.25 + 0.75 * fade);
+  vec4 colour = texelFetch(list, ivec2(k, 1), 0);
   vColor = vec4(colour.rgb, colour.a * fade);
   gl_Position = projectionMatrix * viewMatrix * vec4(p.xyz + side * position.y, 1.0);
 }`;
@@ -128,14 +155,24 @@ class Columns {
   }
 }
 
+// Segments of a trail, newest first, that its life can make visible. The ring moves on once a
+// frame at most and only into a new SAMPLE, so the newer point of segment `back` was last laid more
+// than (back - 2) * SAMPLE seconds ago: from back >= life / SAMPLE + 2 on, both ends are gone
+// (one more kept against rounding; the vertex shader hides from the same count on).
+const segments = (life: number) => Math.min(SLOTS - 1, Math.floor(life * RATE) + 3);
+
 export class Trails {
   private columns = 0;
   private points!: THREE.DataTexture;
-  private looks!: THREE.DataTexture;
   private column = new Columns(FIRST_COLUMNS * 2); // trail id -> its column
   private seen = new Int32Array(0); // by column: the frame it was last in the view, 0 for free
   private owner = new Float64Array(0); // by column: the trail's id
   private raw = new Float32Array(0); // by column: its look as the view gave it (colour, width, time)
+  private look = new Float32Array(0); // by column: its record in the draw list (LOOK numbers)
+  private laid = new Float64Array(0); // by column: when its newest point was laid (DEAD: none yet)
+  private drawn = new Uint8Array(0); // by column: 1 while it is in the draw list
+  private reach = new Uint8Array(0); // by column: the segments its life can show (segments())
+  private lookHalves = new Uint16Array(0); // `look` in 16-bit halves, to be copied (see relist())
   private free = new Int32Array(0); // columns handed back, a stack
   private freeCount = 0;
   private used = 0; // columns handed out so far (the highest + 1)
@@ -147,26 +184,38 @@ export class Trails {
   private region = new THREE.Box2(new THREE.Vector2(0, 0), new THREE.Vector2(0, 1)); // the row's columns in use
   private rowAt = new THREE.Vector2(); // where the row goes
   private whole = true; // the points texture is sent whole (by three.js) before the next drawing
+  private list!: THREE.DataTexture; // the draw list (LOOK numbers a trail, in two rows)
+  private listRows!: THREE.DataTexture; // over the same numbers, only copied from
+  private listRegion = new THREE.Box2(new THREE.Vector2(0, 0), new THREE.Vector2(0, 2)); // its trails
+  private listed = false; // the draw list is as `drawn` and `look` say
+  private listWhole = true; // the draw list is sent whole (by three.js) before the next drawing
+  private listHalves = new Uint16Array(0); // the list's numbers in 16-bit halves
+  private listCount = 0;
   private material: THREE.ShaderMaterial;
   private geometry = new THREE.InstancedBufferGeometry();
   private mesh: THREE.Mesh;
   private shown = 0;
 
   constructor(scene: THREE.Scene, private renderer: THREE.WebGLRenderer) {
-    // One segment: two ends (x: 0 older, 1 newer) and two sides (y: -1, +1).
-    const quad = new Float32Array([0, -1, 0, 1, -1, 0, 1, 1, 0, 0, -1, 0, 1, 1, 0, 0, 1, 0]);
-    this.geometry.setAttribute('position', new THREE.BufferAttribute(quad, 3));
-    this.geometry.instanceCount = 0;
     this.material = new THREE.ShaderMaterial({
       vertexShader,
       fragmentShader,
-      uniforms: { points: { value: null }, looks: { value: null }, now: { value: 0 }, head: { value: 0 }, eye: { value: new THREE.Vector3() } },
+      uniforms: {
+        points: { value: null }, list: { value: null }, count: { value: 0 }, segs: { value: 1 },
+        now: { value: 0 }, head: { value: 0 }, eye: { value: new THREE.Vector3() },
+      },
       transparent: true,
       depthWrite: false,
       side: THREE.DoubleSide,
     });
-    this.grow(FIRST_COLUMNS);
+    // An instance's quads, numbered by the corners' indices: GROUP trails of `segs` segments each
+    // (the first GROUP * segs quads drawn); corners 0 and 1 along one side, from the older end.
+    const quads = GROUP * (SLOTS - 1), index = new Uint16Array(quads * 6);
+    for (let q = 0; q < quads; q++) index.set([0, 1, 2, 0, 2, 3].map((i) => q * 4 + i), q * 6);
+    this.geometry.setIndex(new THREE.BufferAttribute(index, 1));
+    this.geometry.instanceCount = 0;
     this.mesh = new THREE.Mesh(this.geometry, this.material);
+    this.grow(FIRST_COLUMNS);
     this.mesh.frustumCulled = false;
     this.mesh.renderOrder = 5;
     scene.add(this.mesh);
@@ -175,6 +224,11 @@ export class Trails {
   /** Ribbons shown in the last frame. */
   get count(): number {
     return this.shown;
+  }
+
+  /** For tests: the one mesh that draws every ribbon. */
+  get drawing(): THREE.Object3D {
+    return this.mesh;
   }
 
   update(trails: TrailView[], time: number, camPos: THREE.Vector3): void {
@@ -195,7 +249,6 @@ export class Trails {
       this.head = (this.head + 1) % SLOTS;
     }
     const pts = this.points.image.data as Float32Array;
-    const looks = this.looks.image.data as Float32Array;
     const row = this.head * this.columns * 4;
     if (moved) for (let c = 0; c < this.used; c++) pts[row + c * 4 + 3] = DEAD;
     // (one trail a call: after a deoptimisation, the small method is quick to be optimised again,
@@ -208,12 +261,15 @@ export class Trails {
         this.shown++;
       } else if (this.seen[c] !== 0) {
         this.seen[c] = 0;
-        looks[(this.columns + c) * 4 + 2] = 0;
-        this.looks.needsUpdate = true;
+        if (this.drawn[c] !== 0) {
+          this.drawn[c] = 0;
+          this.listed = false;
+        }
         this.column.delete(this.owner[c]);
         this.free[this.freeCount++] = c;
       }
     }
+    if (!this.listed) this.relist();
     if (whole || this.whole) {
       // (three.js sends it when it next draws it, and the next frames copy their rows in)
       this.points.needsUpdate = true;
@@ -227,24 +283,22 @@ export class Trails {
     u.now.value = time;
     u.head.value = this.head;
     (u.eye.value as THREE.Vector3).copy(camPos);
-    this.geometry.instanceCount = this.used * (SLOTS - 1);
-    this.mesh.visible = this.shown > 0;
+    this.mesh.visible = this.listCount > 0;
   }
 
   // A trail of this frame's view: its column, its newest point and its look.
   private take(tv: TrailView, row: number): void {
     const pts = this.points.image.data as Float32Array;
-    const looks = this.looks.image.data as Float32Array;
-    const raw = this.raw;
+    const raw = this.raw, look = this.look;
     let c = this.column.get(tv.id);
     if (c < 0) {
       c = this.freeCount > 0 ? this.free[--this.freeCount] : this.used++;
       this.column.set(tv.id, c);
       this.owner[c] = tv.id;
-      looks[(this.columns + c) * 4 + 3] = this.time; // a fresh ribbon: older points in its column are not its own
-      looks[(this.columns + c) * 4 + 2] = 1; // shown
+      look[c * LOOK] = c;
+      look[c * LOOK + 3] = this.time; // a fresh ribbon: older points in its column are not its own
+      this.laid[c] = DEAD;
       raw.fill(NaN, c * RAW, (c + 1) * RAW); // (its look is worked out afresh)
-      this.looks.needsUpdate = true;
     }
     this.seen[c] = this.frame;
     if (tv.emitting) {
@@ -253,8 +307,9 @@ export class Trails {
       pts[at + 1] = tv.position[1];
       pts[at + 2] = -tv.position[2]; // the view is left-handed, three.js right-handed
       pts[at + 3] = this.time;
+      this.laid[c] = this.time;
     }
-    // Its look, worked out and sent only when something in it changed (the view's numbers are
+    // Its look, worked out and listed only when something in it changed (the view's numbers are
     // 32-bit floats: kept as such, they compare exactly).
     const k = c * RAW, col = tv.color;
     if (raw[k] !== col[0] || raw[k + 1] !== col[1] || raw[k + 2] !== col[2] || raw[k + 3] !== col[3] || raw[k + 4] !== tv.width || raw[k + 5] !== tv.time) {
@@ -264,47 +319,98 @@ export class Trails {
       raw[k + 3] = col[3];
       raw[k + 4] = tv.width;
       raw[k + 5] = tv.time;
-      const l = c * 4, w = (this.columns + c) * 4;
-      looks[l] = linear(col[0]);
-      looks[l + 1] = linear(col[1]);
-      looks[l + 2] = linear(col[2]);
-      looks[l + 3] = col[3];
-      looks[w] = tv.width;
-      looks[w + 1] = Math.min(tv.time, (SLOTS - 2) * SAMPLE);
-      this.looks.needsUpdate = true;
+      const l = c * LOOK;
+      look[l + 1] = tv.width;
+      look[l + 2] = Math.max(Math.fround(Math.min(tv.time, (SLOTS - 2) * SAMPLE)), 0.05);
+      this.reach[c] = segments(look[l + 2]);
+      look[l + 4] = linear(col[0]);
+      look[l + 5] = linear(col[1]);
+      look[l + 6] = linear(col[2]);
+      look[l + 7] = col[3];
+      this.listed = false;
     }
+    // It is drawn while a point of it may be visible: laid less than its life ago (a SAMPLE more
+    // against rounding). (Here, a call per trail, not in update's loop over the columns: see there.)
+    const drawn = this.time - this.laid[c] < look[c * LOOK + 2] + SAMPLE ? 1 : 0;
+    if (drawn !== this.drawn[c]) {
+      this.drawn[c] = drawn;
+      this.listed = false;
+    }
+  }
+
+  // The draw list made again from the trails drawn, in the order of their columns (the order in
+  // which ribbons that cross blend, as one draw call draws them), and the segments drawn of each:
+  // as many as the longest life among them can show.
+  // (The records are copied in 16-bit halves, which are small integers in every tier of V8: a
+  // float read from a typed array is a new number on the heap until the code is optimised, and
+  // this runs only when the list changes.)
+  private relist(): void {
+    const list = this.listHalves, look = this.lookHalves, colours = this.columns * 8;
+    let count = 0, longest = 0;
+    for (let c = 0; c < this.used; c++) {
+      if (this.drawn[c] === 0) continue;
+      const at = count * 8, l = c * LOOK * 2;
+      for (let i = 0; i < 8; i++) {
+        list[at + i] = look[l + i];
+        list[colours + at + i] = look[l + 8 + i];
+      }
+      longest = Math.max(longest, this.reach[c]);
+      count++;
+    }
+    this.listCount = count;
+    const u = this.material.uniforms;
+    u.count.value = count;
+    u.segs.value = Math.max(longest, 1);
+    this.geometry.instanceCount = Math.ceil(count / GROUP);
+    this.geometry.setDrawRange(0, GROUP * longest * 6);
+    if (this.listWhole) {
+      this.list.needsUpdate = true;
+      this.listWhole = false;
+    } else if (count > 0) {
+      this.listRegion.max.x = count;
+      this.renderer.copyTextureToTexture(this.listRows, this.list, this.listRegion, this.listRegion.min);
+    }
+    this.listed = true;
   }
 
   private restart(): void {
     (this.points.image.data as Float32Array).fill(DEAD);
-    (this.looks.image.data as Float32Array).fill(0);
-    this.looks.needsUpdate = true;
     this.seen.fill(0);
+    this.drawn.fill(0);
     this.raw.fill(NaN);
     this.column = new Columns(this.columns * 2);
     this.used = 0;
     this.freeCount = 0;
     this.sample = -1;
+    this.listed = false;
   }
 
-  // Room for `columns` trails: the textures are made again, what they held kept.
+  // Room for `columns` trails: the points texture and the draw list are made again, what they
+  // held kept.
   private grow(columns: number): void {
     const points = new Float32Array(columns * SLOTS * 4).fill(DEAD);
-    const looks = new Float32Array(columns * 2 * 4);
     if (this.points) {
-      const old = this.points.image.data as Float32Array, oldLooks = this.looks.image.data as Float32Array;
+      const old = this.points.image.data as Float32Array;
       for (let s = 0; s < SLOTS; s++) points.set(old.subarray(s * this.columns * 4, (s + 1) * this.columns * 4), s * columns * 4);
-      for (let r = 0; r < 2; r++) looks.set(oldLooks.subarray(r * this.columns * 4, (r + 1) * this.columns * 4), r * columns * 4);
       this.points.dispose();
-      this.looks.dispose();
     }
     const seen = new Int32Array(columns), owner = new Float64Array(columns), free = new Int32Array(columns);
-    const raw = new Float32Array(columns * RAW).fill(NaN);
+    const raw = new Float32Array(columns * RAW).fill(NaN), look = new Float32Array(columns * LOOK);
+    const laid = new Float64Array(columns).fill(DEAD), drawn = new Uint8Array(columns), reach = new Uint8Array(columns);
     raw.set(this.raw);
-    this.raw = raw;
+    look.set(this.look);
+    laid.set(this.laid);
+    drawn.set(this.drawn);
+    reach.set(this.reach);
     seen.set(this.seen);
     owner.set(this.owner);
     free.set(this.free);
+    this.raw = raw;
+    this.look = look;
+    this.laid = laid;
+    this.drawn = drawn;
+    this.reach = reach;
+    this.lookHalves = new Uint16Array(look.buffer);
     this.seen = seen;
     this.owner = owner;
     this.free = free;
@@ -315,10 +421,15 @@ export class Trails {
       this.rows[s] = new THREE.DataTexture(points.subarray(s * columns * 4, (s + 1) * columns * 4), columns, 1, THREE.RGBAFormat, THREE.FloatType);
     }
     this.whole = true;
-    this.looks = new THREE.DataTexture(looks, columns, 2, THREE.RGBAFormat, THREE.FloatType);
     this.points.needsUpdate = true;
-    this.looks.needsUpdate = true;
     this.material.uniforms.points.value = this.points;
-    this.material.uniforms.looks.value = this.looks;
+    this.list?.dispose();
+    const list = new Float32Array(columns * 2 * 4);
+    this.list = new THREE.DataTexture(list, columns, 2, THREE.RGBAFormat, THREE.FloatType);
+    this.listRows = new THREE.DataTexture(list, columns, 2, THREE.RGBAFormat, THREE.FloatType);
+    this.listHalves = new Uint16Array(list.buffer);
+    this.material.uniforms.list.value = this.list;
+    this.listWhole = true;
+    this.listed = false;
   }
 }
