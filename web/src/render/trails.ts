@@ -2,12 +2,12 @@
 // positions itself (the view carries only the head): every trail has a column of a float texture,
 // one texel per point (x, y, z and when it was laid), SLOTS points in a ring shared by all trails
 // that moves on every SAMPLE seconds; the newest point follows the head until the ring moves on.
-// A frame writes one row of that texture (the newest point of every trail), copied in on its own
-// (renderer.copyTextureToTexture from a one-row texture over that row's texels: three.js's
-// upload of a changed texture builds a cache key and more for every upload). What is drawn is the
+// A frame writes one row of that texture (the newest point of every trail), sent on its own
+// (rows.ts: three.js's upload of a changed texture sends it whole and builds a cache key and more
+// for every upload). What is drawn is the
 // draw list, a second float texture: the trails in the view with a point laid less than their life
 // ago, in column order, each with its column and look (colour, width, life, when it began), made
-// again and copied in the same way only when a trail joins or leaves it or a look changes. All
+// again and sent in the same way only when a trail joins or leaves it or a look changes. All
 // trails are one instanced draw call: an instance is GROUP trails of the list, each the segments
 // that the longest life among them can show, each segment an indexed quad (four corners, each
 // worked out once); the vertex shader reads a segment's two points (none for a segment past its
@@ -15,6 +15,7 @@
 // again on the CPU.
 import * as THREE from 'three';
 import type { TrailView } from '../view';
+import { sendRows } from './rows';
 
 const SLOTS = 32; // points a trail keeps
 const RATE = 30; // points a second
@@ -180,15 +181,8 @@ export class Trails {
   private time = 0; // the last frame's game time
   private head = 0;
   private sample = -1; // the ring's sample number
-  private rows: THREE.DataTexture[] = []; // by slot: a one-row texture over that row of the points' texels
-  private region = new THREE.Box2(new THREE.Vector2(0, 0), new THREE.Vector2(0, 1)); // the row's columns in use
-  private rowAt = new THREE.Vector2(); // where the row goes
-  private whole = true; // the points texture is sent whole (by three.js) before the next drawing
   private list!: THREE.DataTexture; // the draw list (LOOK numbers a trail, in two rows)
-  private listRows!: THREE.DataTexture; // over the same numbers, only copied from
-  private listRegion = new THREE.Box2(new THREE.Vector2(0, 0), new THREE.Vector2(0, 2)); // its trails
   private listed = false; // the draw list is as `drawn` and `look` say
-  private listWhole = true; // the draw list is sent whole (by three.js) before the next drawing
   private listHalves = new Uint16Array(0); // the list's numbers in 16-bit halves
   private listCount = 0;
   private material: THREE.ShaderMaterial;
@@ -234,7 +228,7 @@ export class Trails {
   update(trails: TrailView[], time: number, camPos: THREE.Vector3): void {
     this.frame++;
     // Game time that went back (a scene started again) starts every ribbon afresh.
-    let whole = time < this.time;
+    const whole = time < this.time;
     if (whole) this.restart();
     this.time = time;
     const n = trails.length;
@@ -270,15 +264,8 @@ export class Trails {
       }
     }
     if (!this.listed) this.relist();
-    if (whole || this.whole) {
-      // (three.js sends it when it next draws it, and the next frames copy their rows in)
-      this.points.needsUpdate = true;
-      this.whole = false;
-    } else if (this.used > 0) {
-      this.region.max.x = this.used;
-      this.rowAt.y = this.head;
-      this.renderer.copyTextureToTexture(this.rows[this.head], this.points, this.region, this.rowAt);
-    }
+    // (sent whole by three.js when it next draws it after a restart, or while it does not hold it)
+    if (whole || (this.used > 0 && !sendRows(this.renderer, this.points, this.head, 1, this.used))) this.points.needsUpdate = true;
     const u = this.material.uniforms;
     u.now.value = time;
     u.head.value = this.head;
@@ -363,13 +350,7 @@ export class Trails {
     u.segs.value = Math.max(longest, 1);
     this.geometry.instanceCount = Math.ceil(count / GROUP);
     this.geometry.setDrawRange(0, GROUP * longest * 6);
-    if (this.listWhole) {
-      this.list.needsUpdate = true;
-      this.listWhole = false;
-    } else if (count > 0) {
-      this.listRegion.max.x = count;
-      this.renderer.copyTextureToTexture(this.listRows, this.list, this.listRegion, this.listRegion.min);
-    }
+    if (count > 0 && !sendRows(this.renderer, this.list, 0, 2, count)) this.list.needsUpdate = true;
     this.listed = true;
   }
 
@@ -416,20 +397,13 @@ export class Trails {
     this.free = free;
     this.columns = columns;
     this.points = new THREE.DataTexture(points, columns, SLOTS, THREE.RGBAFormat, THREE.FloatType);
-    // (never drawn themselves: only copied from, so three.js never makes textures of them)
-    for (let s = 0; s < SLOTS; s++) {
-      this.rows[s] = new THREE.DataTexture(points.subarray(s * columns * 4, (s + 1) * columns * 4), columns, 1, THREE.RGBAFormat, THREE.FloatType);
-    }
-    this.whole = true;
     this.points.needsUpdate = true;
     this.material.uniforms.points.value = this.points;
     this.list?.dispose();
     const list = new Float32Array(columns * 2 * 4);
     this.list = new THREE.DataTexture(list, columns, 2, THREE.RGBAFormat, THREE.FloatType);
-    this.listRows = new THREE.DataTexture(list, columns, 2, THREE.RGBAFormat, THREE.FloatType);
     this.listHalves = new Uint16Array(list.buffer);
     this.material.uniforms.list.value = this.list;
-    this.listWhole = true;
     this.listed = false;
   }
 }
